@@ -1,0 +1,34 @@
+# Set-up and everyday commands; the build itself is CMake's.
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: all deps build run test test-unit test-sanitize clean
+
+all: build
+
+deps:
+	@sh tools/install-deps.sh
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build build -j$(JOBS)
+
+run: build
+	./build/vantrel programs/demo.ch8
+
+# Every test twice: once as built with g++, once built with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+test: test-unit test-sanitize
+
+test-unit: build
+	ctest --test-dir build --output-on-failure -j$(JOBS)
+
+test-sanitize: deps
+	CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON
+	cmake --build build-asan -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+
+clean:
+	rm -rf build build-asan

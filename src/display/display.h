@@ -1,0 +1,42 @@
+// The display: one SDL video surface that is both the CHIP-8 frame buffer and
+// the picture in the window. There is no other picture store; a CHIP-8 pixel is
+// a square cell of screen pixels (2*scale wide in 64x32 mode, scale in 128x64
+// mode) and it is lit when its top-left screen pixel equals fg_pixel.
+//
+// Every pixel operation locks the surface when SDL asks for it, writes only
+// bg_pixel or fg_pixel, unlocks, and pushes what changed with one
+// SDL_UpdateRect. A refused lock makes it return -1 with nothing changed.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+struct Display {
+    uint32_t hires;        // 0 = 64x32, anything else = 128x64
+    uint32_t bg_pixel;     // background colour in the surface's pixel format
+    uint32_t fg_pixel;     // foreground colour in the surface's pixel format
+    SDL_Surface* surface;  // owned by SDL, released by SDL_Quit at exit
+    int32_t scale;         // screen pixels per 128x64-mode pixel
+};
+
+// Starts SDL video, opens a 128*scale x 64*scale window and clears it to the
+// background colour. Colours are 0xRRGGBB. Returns 0, 1 when SDL_Init fails,
+// 2 when the video mode cannot be set.
+int display_init(Display* d, int32_t scale, int32_t background, int32_t foreground);
+
+// Fills the whole surface (padding words included) with bg_pixel and shows it.
+// Returns 0, or -1 when the lock was refused.
+int display_clear(Display* d);
+
+// XORs an 8-wide sprite of n rows (n = 0: 8x16 in 64x32 mode, 16x16 in 128x64
+// mode) at (x, y), wrapping at the edges. Returns 1 when a lit cell was turned
+// off, 0 when none was, -1 when the lock was refused.
+int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite, uint8_t n);
+
+// Moves the picture n*scale screen rows down; the top rows become background.
+int display_scroll_down(Display* d, uint8_t n);
+// Moves the picture 4*scale screen columns right; the left band becomes background.
+int display_scroll_right(Display* d);
+// Moves the picture 4*scale screen columns left; the right band becomes background.
+int display_scroll_left(Display* d);

@@ -1,0 +1,42 @@
+// Opening the window and clearing it.
+#include "display/display_surface.h"
+
+#include <cstdlib>
+
+// Colours arrive as 0xRRGGBB.
+static uint32_t map_colour(SDL_Surface* s, int32_t rgb)
+{
+    return SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+int display_init(Display* d, int32_t scale, int32_t background, int32_t foreground)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        return 1;
+    atexit(SDL_Quit);
+    d->scale = scale;
+    d->surface = SDL_SetVideoMode(128 * scale, 64 * scale, 32, SDL_SWSURFACE);
+    if (!d->surface)
+        return 2;
+    d->hires = 0;
+    d->bg_pixel = map_colour(d->surface, background);
+    d->fg_pixel = map_colour(d->surface, foreground);
+    display_clear(d);
+    return 0;
+}
+
+int display_clear(Display* d)
+{
+    SDL_Surface* s = d->surface;
+    if (!display_lock(s))
+        return -1;
+    const uint32_t words = display_row_words(s);
+    for (int row = 0; row < s->h; ++row) {
+        uint32_t* p = display_row(s, row);
+        for (uint32_t i = 0; i < words; ++i)
+            p[i] = d->bg_pixel;
+    }
+    display_unlock(s);
+    SDL_UpdateRect(s, 0, 0, s->w, s->h);
+    return 0;
+}

@@ -1,0 +1,89 @@
+// Machine start-up: the reset state, the fonts and the program file.
+#include "machine/fonts.h"
+#include "machine/machine.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
+                 int32_t background, int32_t foreground)
+{
+    m->memory.fill(0);
+    m->stack.fill(0);
+    m->V.fill(0);
+    m->keys.fill(0);
+    m->user_flags.fill(0);
+    m->SP = 0;
+    m->DT = 0;
+    m->ST = 0;
+    m->I = 0;
+    m->instructions_per_second = instructions_per_second;
+    m->PC = machine_program_start;
+
+    int result = display_init(&m->display, scale, background, foreground);
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+
+    std::copy(small_font.begin(), small_font.end(), m->memory.begin() + small_font_address);
+    std::copy(large_font.begin(), large_font.end(), m->memory.begin() + large_font_address);
+
+    srand(SDL_GetTicks() ^ static_cast<unsigned>(getpid()));
+    return result;
+}
+
+int machine_load_rom(Machine* m, const char* path, const char** reason)
+{
+    const char* dummy;
+    if (!reason)
+        reason = &dummy;
+
+    FILE* f = fopen(path, "rb");
+    if (!f) {
+        *reason = strerror(errno);
+        return 1;
+    }
+    // A directory or a device opens fine but is no program file; /dev/zero would
+    // otherwise read forever.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0) {
+        *reason = strerror(errno);
+        fclose(f);
+        return 1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *reason = S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file";
+        fclose(f);
+        return 1;
+    }
+    if (st.st_size > static_cast<off_t>(machine_max_program_size)) {
+        *reason = "is longer than 3584 bytes, the most that fits in memory";
+        fclose(f);
+        return 1;
+    }
+    // Read into a buffer one byte larger than the room in memory, so that a file
+    // that grew after the size check is still caught and memory stays untouched.
+    std::array<uint8_t, machine_max_program_size + 1> buffer;
+    size_t got = fread(buffer.data(), 1, buffer.size(), f);
+    bool failed = ferror(f);
+    fclose(f);
+    if (failed) {
+        *reason = "cannot be read";
+        return 1;
+    }
+    if (got > machine_max_program_size) {
+        *reason = "is longer than 3584 bytes, the most that fits in memory";
+        return 1;
+    }
+    if (got != static_cast<size_t>(st.st_size)) {
+        *reason = "could not be read whole";
+        return 1;
+    }
+    std::copy(buffer.begin(), buffer.begin() + got, m->memory.begin() + machine_program_start);
+    return 0;
+}

@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run test test-unit test-sanitize clean
+.PHONY: all deps build run test test-unit test-sanitize bench clean
 
 all: build
 
@@ -30,5 +30,11 @@ test-sanitize: deps
 	cmake --build build-asan -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 
+# Google Benchmark figures for the hot paths, built optimised.
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCH=ON -DVANTREL_TESTS=OFF
+	cmake --build build-bench -j$(JOBS)
+	for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-bench

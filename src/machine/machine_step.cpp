@@ -1,3 +1,230 @@
+// The instruction interpreter: one CHIP-8 / SUPER-CHIP instruction per call.
+//
+//   word   group (15..12)   x (11..8)   y (7..4)   n (3..0)
+//                           nnn = bits 11..0        kk = bits 7..0
+//
+// PC is advanced past the word before it is decoded, so every instruction
+// sees PC at the word that follows it. An undefined word returns 1 with
+// nothing but that advance done.
+//
+// Every address taken from I is reduced to 12 bits at the moment of access
+// and every stack, key and flag-store index is bounded here, so no word and
+// no register contents can reach outside the Machine record.
 #include "machine/machine.h"
 
-int machine_step(Machine* m) { m->PC += 2; return 1; }
+#include "input/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr int step_done = 0;
+constexpr int step_undefined = 1;
+
+constexpr uint16_t address_mask = 0xFFF;
+constexpr uint16_t last_fetch_address = machine_memory_size - 2;  // 0xFFE
+constexpr uint8_t deepest_call = 15;                               // stack[1..15]
+constexpr uint8_t no_key = 255;
+
+// Passes over the next word; PC already points at it.
+void skip_if(Machine* m, bool condition)
+{
+    if (condition)
+        m->PC += 2;
+}
+
+uint8_t& memory_at(Machine* m, uint32_t address)
+{
+    return m->memory[address & address_mask];
+}
+
+// The sprite of Dxyn as the display reads it: n bytes, or up to 32 for n = 0
+// (16 in 64x32 mode, 32 in 128x64 mode). Near the top of memory the bytes
+// continue at 0x000, gathered into `scratch` so the display never reads past
+// memory[0xFFF].
+const uint8_t* sprite_bytes(Machine* m, uint8_t n, std::array<uint8_t, 32>* scratch)
+{
+    const uint32_t start = m->I & address_mask;
+    const uint32_t count = n ? n : 32;
+    if (start + count <= machine_memory_size)
+        return &m->memory[start];
+    for (uint32_t i = 0; i < count; ++i)
+        (*scratch)[i] = memory_at(m, start + i);
+    return scratch->data();
+}
+
+// Group 0: decided on kk alone; x is not looked at.
+int step_system(Machine* m, uint16_t word)
+{
+    const uint8_t kk = word & 0xFF;
+    if ((kk & 0xF0) == 0xC0) {                              // 00Cn  scroll down n
+        display_scroll_down(&m->display, kk & 0xF);
+        return step_done;
+    }
+    switch (kk) {
+    case 0xE0: display_clear(&m->display); break;           // 00E0  clear
+    case 0xEE:                                              // 00EE  PC := stack[SP--]
+        if (m->SP == 0 || m->SP > deepest_call)
+            return step_undefined;
+        m->PC = m->stack[m->SP];
+        --m->SP;
+        break;
+    case 0xFB: display_scroll_right(&m->display); break;    // 00FB  scroll right 4
+    case 0xFC: display_scroll_left(&m->display); break;     // 00FC  scroll left 4
+    case 0xFD: exit(0);                                     // 00FD  end, status 0
+    case 0xFE: m->display.hires = 0; break;                 // 00FE  64x32; picture kept
+    case 0xFF: m->display.hires = 1; break;                 // 00FF  128x64; picture kept
+    default: return step_undefined;                         // 0000, 0nnn
+    }
+    return step_done;
+}
+
+// Group 8: register arithmetic, selected by n. The flagged operations differ
+// in when VF is written, which decides the outcome when x or y is F: 8xy4
+// writes VF last, so with x = F the carry wins; the others write VF first and
+// then compute from the registers as they stand, the new flag included.
+int step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
+{
+    uint8_t& vx = m->V[x];
+    const uint8_t& vy = m->V[y];
+    uint8_t& vf = m->V[0xF];
+    switch (n) {
+    case 0x0: vx = vy; break;                               // 8xy0  Vx := Vy
+    case 0x1: vx |= vy; break;                              // 8xy1  Vx |= Vy
+    case 0x2: vx &= vy; break;                              // 8xy2  Vx &= Vy
+    case 0x3: vx ^= vy; break;                              // 8xy3  Vx ^= Vy
+    case 0x4: {                                             // 8xy4  Vx += Vy; VF := carry
+        const unsigned sum = vx + vy;
+        vx = sum & 0xFF;
+        vf = sum > 0xFF;
+        break;
+    }
+    case 0x5: vf = vx >= vy; vx = vx - vy; break;           // 8xy5  VF := Vx >= Vy; Vx -= Vy
+    case 0x6: vf = vx & 1; vx = vx >> 1; break;             // 8xy6  VF := Vx & 1; Vx >>= 1
+    case 0x7: vf = vy >= vx; vx = vy - vx; break;           // 8xy7  VF := Vy >= Vx; Vx := Vy - Vx
+    case 0xE: vf = vx >> 7; vx = vx << 1; break;            // 8xyE  VF := Vx >> 7; Vx <<= 1
+    default: return step_undefined;                         // 8xy8..8xyD, 8xyF
+    }
+    return step_done;
+}
+
+// Group E: key skips. A Vx of 16 or more names no key: input_key_held
+// reports it as not held.
+int step_key_skip(Machine* m, uint8_t x, uint8_t kk)
+{
+    const bool held = input_key_held(m, m->V[x]) != 0;
+    switch (kk) {
+    case 0x9E: skip_if(m, held); break;                     // Ex9E  skip if key Vx held
+    case 0xA1: skip_if(m, !held); break;                    // ExA1  skip if key Vx not held
+    default: return step_undefined;
+    }
+    return step_done;
+}
+
+// Group F: timers, keys, I and the memory and flag-store copies.
+int step_misc(Machine* m, uint8_t x, uint8_t kk)
+{
+    uint8_t& vx = m->V[x];
+    switch (kk) {
+    case 0x07: vx = m->DT; break;                           // Fx07  Vx := DT
+    case 0x0A: {                                            // Fx0A  Vx := first held key, or wait
+        const uint8_t key = input_first_held_key(m);
+        vx = key;                                           // 0xFF while waiting
+        if (key == no_key)
+            m->PC -= 2;                                     // fetch this Fx0A again
+        break;
+    }
+    case 0x15: m->DT = vx; break;                           // Fx15  DT := Vx
+    case 0x18: m->ST = vx; break;                           // Fx18  ST := Vx
+    case 0x1E: m->I += vx; break;                           // Fx1E  I += Vx (16 bits)
+    case 0x29: m->I = 5 * vx; break;                        // Fx29  I := small digit Vx
+    case 0x30: m->I = 0x100 + 10 * vx; break;               // Fx30  I := large digit Vx
+    case 0x33:                                              // Fx33  [I..I+2] := BCD(Vx)
+        memory_at(m, m->I) = vx / 100;
+        memory_at(m, m->I + 1) = vx / 10 % 10;
+        memory_at(m, m->I + 2) = vx % 10;
+        break;
+    case 0x55:                                              // Fx55  [I..I+x] := V0..Vx
+        for (uint32_t i = 0; i <= x; ++i)
+            memory_at(m, m->I + i) = m->V[i];
+        break;
+    case 0x65:                                              // Fx65  V0..Vx := [I..I+x]
+        for (uint32_t i = 0; i <= x; ++i)
+            m->V[i] = memory_at(m, m->I + i);
+        break;
+    case 0x75: {                                            // Fx75  flags := V0..Vx (x <= 7)
+        const uint8_t last = std::min<uint8_t>(x, m->user_flags.size() - 1);
+        std::copy(m->V.begin(), m->V.begin() + last + 1, m->user_flags.begin());
+        break;
+    }
+    case 0x85: {                                            // Fx85  V0..Vx := flags (x <= 7)
+        const uint8_t last = std::min<uint8_t>(x, m->user_flags.size() - 1);
+        std::copy(m->user_flags.begin(), m->user_flags.begin() + last + 1, m->V.begin());
+        break;
+    }
+    default: return step_undefined;
+    }
+    return step_done;
+}
+
+}  // namespace
+
+int machine_step(Machine* m)
+{
+    // A word at 0xFFF would take its low byte from past memory; PC can get
+    // there by running on, skipping or returning, and finds nothing defined.
+    if (m->PC > last_fetch_address) {
+        m->PC += 2;
+        return step_undefined;
+    }
+    const uint16_t word = m->memory[m->PC] << 8 | m->memory[m->PC + 1];
+    m->PC += 2;
+
+    const uint16_t nnn = word & 0xFFF;
+    const uint8_t x = word >> 8 & 0xF;
+    const uint8_t y = word >> 4 & 0xF;
+    const uint8_t kk = word & 0xFF;
+    const uint8_t n = word & 0xF;
+    uint8_t& vx = m->V[x];
+    const uint8_t vy = m->V[y];
+
+    switch (word >> 12) {
+    case 0x0: return step_system(m, word);
+    case 0x1: m->PC = nnn; break;                           // 1nnn  PC := nnn
+    case 0x2:                                               // 2nnn  stack[++SP] := PC; PC := nnn
+        if (m->SP >= deepest_call)
+            return step_undefined;
+        m->stack[++m->SP] = m->PC;
+        m->PC = nnn;
+        break;
+    case 0x3: skip_if(m, vx == kk); break;                  // 3xkk  skip if Vx == kk
+    case 0x4: skip_if(m, vx != kk); break;                  // 4xkk  skip if Vx != kk
+    case 0x5:                                               // 5xy0  skip if Vx == Vy
+        if (n != 0)
+            return step_undefined;
+        skip_if(m, vx == vy);
+        break;
+    case 0x6: vx = kk; break;                               // 6xkk  Vx := kk
+    case 0x7: vx += kk; break;                              // 7xkk  Vx += kk; no flag
+    case 0x8: return step_alu(m, x, y, n);
+    case 0x9:                                               // 9xy0  skip if Vx != Vy
+        if (n != 0)
+            return step_undefined;
+        skip_if(m, vx != vy);
+        break;
+    case 0xA: m->I = nnn; break;                            // Annn  I := nnn
+    case 0xB: m->PC = (nnn + m->V[0]) & address_mask; break;  // Bnnn  PC := (nnn + V0) mod 0x1000
+    case 0xC: vx = (rand() & 0xFF) & kk; break;             // Cxkk  Vx := rand & kk
+    case 0xD: {                                             // Dxyn  draw sprite [I]; VF := collision
+        std::array<uint8_t, 32> scratch;
+        const uint8_t* sprite = sprite_bytes(m, n, &scratch);
+        m->V[0xF] = display_draw_sprite(&m->display, vx, vy, sprite, n) & 0xFF;
+        break;
+    }
+    case 0xE: return step_key_skip(m, x, kk);
+    case 0xF: return step_misc(m, x, kk);
+    }
+    return step_done;
+}

@@ -1,7 +1,85 @@
+// Input: drains the SDL event queue into the key flags and ends the process
+// when the user quits.
 #include "input/input.h"
 
 #include "machine/machine.h"
 
-void input_poll(Machine*) {}
-uint8_t input_key_held(const Machine* m, uint8_t key) { return key < 16 ? m->keys[key] : 0; }
-uint8_t input_first_held_key(const Machine*) { return 255; }
+#include <SDL.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+// The keyboard symbol of each CHIP-8 key, indexed by key number. The block
+// 1234/QWER/ASDF/ZXCV repeats the layout of the CHIP-8 keypad.
+constexpr std::array<SDLKey, 16> key_symbols = {
+    SDLK_x,                    // 0
+    SDLK_1, SDLK_2, SDLK_3,    // 1 2 3
+    SDLK_q, SDLK_w, SDLK_e,    // 4 5 6
+    SDLK_a, SDLK_s, SDLK_d,    // 7 8 9
+    SDLK_z, SDLK_c,            // A B
+    SDLK_4, SDLK_r, SDLK_f,    // C D E
+    SDLK_v,                    // F
+};
+
+constexpr int no_key = -1;
+
+// Only the symbol counts: SDL 1.2 reports the unshifted symbol, so Shift and
+// Caps Lock leave the mapping alone.
+constexpr int key_for_symbol(SDLKey sym)
+{
+    for (size_t k = 0; k < key_symbols.size(); ++k) {
+        if (key_symbols[k] == sym)
+            return static_cast<int>(k);
+    }
+    return no_key;
+}
+
+static_assert(key_for_symbol(SDLK_x) == 0x0 && key_for_symbol(SDLK_v) == 0xF);
+static_assert(key_for_symbol(SDLK_ESCAPE) == no_key);
+
+void set_key(Machine* m, SDLKey sym, uint8_t held)
+{
+    int k = key_for_symbol(sym);
+    if (k != no_key)
+        m->keys[static_cast<size_t>(k)] = held;
+}
+
+}  // namespace
+
+void input_poll(Machine* m)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            set_key(m, event.key.keysym.sym, 1);
+            break;
+        case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_ESCAPE)
+                exit(0);
+            set_key(m, event.key.keysym.sym, 0);
+            break;
+        case SDL_QUIT:
+            exit(0);
+        default:
+            break;
+        }
+    }
+}
+
+uint8_t input_key_held(const Machine* m, uint8_t key)
+{
+    // Ex9E/ExA1 pass a whole register; a number past the keypad names no key.
+    return key < m->keys.size() ? m->keys[key] : 0;
+}
+
+uint8_t input_first_held_key(const Machine* m)
+{
+    for (size_t k = 0; k < m->keys.size(); ++k) {
+        if (m->keys[k])
+            return static_cast<uint8_t>(k);
+    }
+    return 255;
+}

@@ -16,7 +16,7 @@ build: deps
 	cmake --build build -j$(JOBS)
 
 run: build
-	./build/vantrel programs/demo.ch8
+	./build/vantrel build/programs/demo.ch8
 
 # Every test twice: once as built with g++, once built with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer.

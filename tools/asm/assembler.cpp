@@ -1,0 +1,533 @@
+// The assembler. Pass one splits each line into labels, a mnemonic and
+// operands, picks the instruction form that the operands fit and lays out the
+// addresses; pass two works out the operand values, now that every label is
+// known, checks their ranges and emits the bytes.
+#include "assembler.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+// What an operand is, as written (reg, value, the keywords), and what a form
+// expects in a slot (reg, v0, addr, byte, nibble, the keywords).
+enum class Kind : uint8_t {
+    none,
+    reg,     // Vx: the first register of a form goes to x, the second to y
+    v0,      // exactly V0, not encoded (JP V0, addr)
+    value,   // a number, label or constant expression
+    addr,    // value in bits 11..0
+    byte,    // value in bits 7..0
+    nibble,  // value in bits 3..0
+    i, i_indirect, dt, st, k, f, hf, b, r,
+};
+
+struct Form {
+    std::string_view mnemonic;
+    std::array<Kind, 3> slots;
+    uint16_t word;  // the word with every field zero
+};
+
+using enum Kind;
+
+// Every instruction form, one per word of the instruction set.
+constexpr Form forms[] = {
+    {"CLS",  {},                       0x00E0},
+    {"RET",  {},                       0x00EE},
+    {"SCD",  {nibble},                 0x00C0},
+    {"SCR",  {},                       0x00FB},
+    {"SCL",  {},                       0x00FC},
+    {"EXIT", {},                       0x00FD},
+    {"LOW",  {},                       0x00FE},
+    {"HIGH", {},                       0x00FF},
+    {"JP",   {addr},                   0x1000},
+    {"JP",   {v0, addr},               0xB000},
+    {"CALL", {addr},                   0x2000},
+    {"SE",   {reg, byte},              0x3000},
+    {"SE",   {reg, reg},               0x5000},
+    {"SNE",  {reg, byte},              0x4000},
+    {"SNE",  {reg, reg},               0x9000},
+    {"LD",   {reg, byte},              0x6000},
+    {"LD",   {reg, reg},               0x8000},
+    {"LD",   {i, addr},                0xA000},
+    {"LD",   {reg, dt},                0xF007},
+    {"LD",   {reg, k},                 0xF00A},
+    {"LD",   {dt, reg},                0xF015},
+    {"LD",   {st, reg},                0xF018},
+    {"LD",   {f, reg},                 0xF029},
+    {"LD",   {hf, reg},                0xF030},
+    {"LD",   {b, reg},                 0xF033},
+    {"LD",   {i_indirect, reg},        0xF055},
+    {"LD",   {reg, i_indirect},        0xF065},
+    {"LD",   {r, reg},                 0xF075},
+    {"LD",   {reg, r},                 0xF085},
+    {"ADD",  {reg, byte},              0x7000},
+    {"ADD",  {reg, reg},               0x8004},
+    {"ADD",  {i, reg},                 0xF01E},
+    {"OR",   {reg, reg},               0x8001},
+    {"AND",  {reg, reg},               0x8002},
+    {"XOR",  {reg, reg},               0x8003},
+    {"SUB",  {reg, reg},               0x8005},
+    {"SHR",  {reg},                    0x8006},
+    {"SHR",  {reg, reg},               0x8006},
+    {"SUBN", {reg, reg},               0x8007},
+    {"SHL",  {reg},                    0x800E},
+    {"SHL",  {reg, reg},               0x800E},
+    {"RND",  {reg, byte},              0xC000},
+    {"DRW",  {reg, reg, nibble},       0xD000},
+    {"SKP",  {reg},                    0xE09E},
+    {"SKNP", {reg},                    0xE0A1},
+};
+
+struct Keyword {
+    std::string_view text;
+    Kind kind;
+};
+
+constexpr Keyword keywords[] = {
+    {"I", i}, {"[I]", i_indirect}, {"DT", dt}, {"ST", st}, {"K", k},
+    {"F", f}, {"HF", hf}, {"B", b}, {"R", r},
+};
+
+struct Operand {
+    Kind kind;
+    uint8_t reg;            // for reg
+    std::string_view text;  // for value: the expression
+};
+
+enum class Directive : uint8_t { instruction, db, dw, align };
+
+struct Statement {
+    int line;
+    Directive directive;
+    const Form* form;  // for instructions
+    std::vector<Operand> operands;
+    uint32_t size;  // bytes it takes in the image
+};
+
+struct Symbol {
+    int line;
+    bool constant;
+    int64_t value;                // a label's address, or a constant's value once worked out
+    std::string_view expression;  // constants
+    bool resolved;                // constants: value holds the result
+    bool resolving;               // constants: being worked out, so a second visit is a loop
+};
+
+using Symbols = std::map<std::string, Symbol, std::less<>>;
+
+struct Range {
+    const char* what;
+    int64_t low;
+    int64_t high;
+};
+
+constexpr Range address_range{"an address", 0, 0xFFF};
+constexpr Range byte_range{"a byte", -128, 0xFF};        // -1 is written for 0xFF
+constexpr Range nibble_range{"a nibble", 0, 0xF};
+constexpr Range word_range{"a word", -32768, 0xFFFF};
+constexpr int64_t number_limit = 0xFFFFFFFF;  // keeps sums far from overflow
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+std::string hex(int64_t value) {
+    char text[24];
+    if (value < 0) {
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+    } else {
+        std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    }
+    return text;
+}
+
+bool fail(std::string* error, int line, const std::string& message) {
+    *error = "line " + std::to_string(line) + ": " + message;
+    return false;
+}
+
+bool is_identifier(std::string_view text) {
+    if (text.empty()) return false;
+    auto start = static_cast<unsigned char>(text[0]);
+    if (!std::isalpha(start) && start != '_' && start != '.') return false;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) && u != '_' && u != '.') return false;
+    }
+    return true;
+}
+
+// V0..VF give 0..15; other words that look like a register ("VG", "V16") give
+// -2, so that they are reported as bad registers rather than unknown labels;
+// everything else gives -1.
+int register_number(std::string_view text) {
+    std::string word = upper(text);
+    if (word.size() < 2 || word[0] != 'V') return -1;
+    if (word.size() == 2) {
+        char c = word[1];
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return std::isalnum(static_cast<unsigned char>(c)) ? -2 : -1;
+    }
+    for (size_t n = 1; n < word.size(); ++n) {
+        if (!std::isdigit(static_cast<unsigned char>(word[n]))) return -1;
+    }
+    return -2;
+}
+
+bool is_reserved(std::string_view name) {
+    if (register_number(name) != -1) return true;
+    std::string word = upper(name);
+    for (const Keyword& keyword : keywords) {
+        if (keyword.text == word) return true;
+    }
+    return false;
+}
+
+bool classify(std::string_view text, int line, Operand* operand, std::string* error) {
+    int number = register_number(text);
+    if (number >= 0) {
+        *operand = {reg, static_cast<uint8_t>(number), text};
+        return true;
+    }
+    if (number == -2) return fail(error, line, "bad register '" + std::string(text) + "' (V0 to VF)");
+    std::string word;
+    for (char c : upper(text)) {
+        if (!std::isspace(static_cast<unsigned char>(c))) word += c;  // "[ I ]" is "[I]"
+    }
+    for (const Keyword& keyword : keywords) {
+        if (keyword.text == word) {
+            *operand = {keyword.kind, 0, text};
+            return true;
+        }
+    }
+    *operand = {value, 0, text};
+    return true;
+}
+
+bool fits(Kind slot, const Operand& operand) {
+    switch (slot) {
+    case reg: return operand.kind == reg;
+    case v0: return operand.kind == reg && operand.reg == 0;
+    case addr:
+    case byte:
+    case nibble: return operand.kind == value;
+    default: return operand.kind == slot;
+    }
+}
+
+size_t slot_count(const Form& form) {
+    size_t count = 0;
+    while (count < form.slots.size() && form.slots[count] != none) ++count;
+    return count;
+}
+
+std::string describe(const Form& form) {
+    std::string text(form.mnemonic);
+    int registers = 0;
+    for (size_t n = 0; n < slot_count(form); ++n) {
+        text += n == 0 ? " " : ", ";
+        switch (form.slots[n]) {
+        case reg: text += registers++ == 0 ? "Vx" : "Vy"; break;
+        case v0: text += "V0"; break;
+        case addr: text += "addr"; break;
+        case byte: text += "kk"; break;
+        case nibble: text += "n"; break;
+        default:
+            for (const Keyword& keyword : keywords) {
+                if (keyword.kind == form.slots[n]) text += keyword.text;
+            }
+        }
+    }
+    return text;
+}
+
+// Picks the form of `mnemonic` that the operands fit.
+bool choose_form(const std::string& mnemonic, std::string_view operand_text, Statement* statement,
+                 std::string* error) {
+    std::string expected;
+    for (const Form& form : forms) {
+        if (form.mnemonic != mnemonic) continue;
+        size_t count = slot_count(form);
+        bool match = count == statement->operands.size();
+        for (size_t n = 0; match && n < count; ++n) match = fits(form.slots[n], statement->operands[n]);
+        if (match) {
+            statement->form = &form;
+            return true;
+        }
+        expected += (expected.empty() ? "" : " | ") + describe(form);
+    }
+    if (expected.empty()) return fail(error, statement->line, "unknown mnemonic '" + mnemonic + "'");
+    std::string written = operand_text.empty() ? "no operands" : "'" + std::string(operand_text) + "'";
+    return fail(error, statement->line, "bad operands for " + mnemonic + ": " + written + ", expected " + expected);
+}
+
+bool parse_number(std::string_view text, int line, int64_t* result, std::string* error) {
+    int base = 10;
+    std::string_view digits = text;
+    if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    } else if (text.size() > 1 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B')) {
+        base = 2;
+        digits.remove_prefix(2);
+    }
+    int64_t value = 0;
+    for (char c : digits) {
+        int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                    : std::isxdigit(static_cast<unsigned char>(c)) ? std::toupper(c) - 'A' + 10
+                    : base;
+        if (digit >= base) return fail(error, line, "bad number '" + std::string(text) + "'");
+        value = value * base + digit;
+        if (value > number_limit) return fail(error, line, "number too large '" + std::string(text) + "'");
+    }
+    if (digits.empty()) return fail(error, line, "bad number '" + std::string(text) + "'");
+    *result = value;
+    return true;
+}
+
+bool evaluate(std::string_view expression, int line, Symbols* symbols, int64_t* result, std::string* error);
+
+bool evaluate_term(std::string_view term, int line, Symbols* symbols, int64_t* result, std::string* error) {
+    if (term.empty()) return fail(error, line, "missing value");
+    if (std::isdigit(static_cast<unsigned char>(term[0]))) return parse_number(term, line, result, error);
+    if (!is_identifier(term)) return fail(error, line, "bad value '" + std::string(term) + "'");
+    auto found = symbols->find(term);
+    if (found == symbols->end()) return fail(error, line, "undefined label '" + std::string(term) + "'");
+    Symbol& symbol = found->second;
+    if (symbol.constant && !symbol.resolved) {
+        if (symbol.resolving) {
+            return fail(error, symbol.line, "constant '" + std::string(term) + "' is defined in terms of itself");
+        }
+        symbol.resolving = true;
+        if (!evaluate(symbol.expression, symbol.line, symbols, &symbol.value, error)) return false;
+        symbol.resolving = false;
+        symbol.resolved = true;
+    }
+    *result = symbol.value;
+    return true;
+}
+
+// term (+|- term)*, with an optional sign in front of the first term.
+bool evaluate(std::string_view expression, int line, Symbols* symbols, int64_t* result, std::string* error) {
+    int64_t total = 0;
+    std::string_view rest = trim(expression);
+    bool negative = false;
+    if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
+        negative = rest[0] == '-';
+        rest = trim(rest.substr(1));
+    }
+    while (true) {
+        size_t end = rest.find_first_of("+-");
+        int64_t term = 0;
+        if (!evaluate_term(trim(rest.substr(0, end)), line, symbols, &term, error)) return false;
+        total += negative ? -term : term;
+        if (total > number_limit || total < -number_limit) {
+            return fail(error, line, "value too large '" + std::string(trim(expression)) + "'");
+        }
+        if (end == std::string_view::npos) break;
+        negative = rest[end] == '-';
+        rest = trim(rest.substr(end + 1));
+    }
+    *result = total;
+    return true;
+}
+
+bool value_in(const Operand& operand, Range range, int line, Symbols* symbols, int64_t* result,
+              std::string* error) {
+    if (!evaluate(operand.text, line, symbols, result, error)) return false;
+    if (*result < range.low || *result > range.high) {
+        return fail(error, line, "value " + hex(*result) + " out of range for " + range.what + " (" +
+                                     hex(range.low) + " to " + hex(range.high) + ")");
+    }
+    return true;
+}
+
+bool define(Symbols* symbols, std::string_view name, Symbol symbol, std::string* error) {
+    if (!is_identifier(name)) return fail(error, symbol.line, "bad label name '" + std::string(name) + "'");
+    if (is_reserved(name)) {
+        return fail(error, symbol.line, "'" + std::string(name) + "' is a register or keyword, not a label name");
+    }
+    auto [place, added] = symbols->try_emplace(std::string(name), symbol);
+    if (!added) {
+        return fail(error, symbol.line, "duplicate label '" + std::string(name) + "' (first defined on line " +
+                                            std::to_string(place->second.line) + ")");
+    }
+    return true;
+}
+
+std::vector<std::string_view> split_operands(std::string_view text) {
+    std::vector<std::string_view> parts;
+    if (text.empty()) return parts;
+    while (true) {
+        size_t comma = text.find(',');
+        parts.push_back(trim(text.substr(0, comma)));
+        if (comma == std::string_view::npos) break;
+        text = text.substr(comma + 1);
+    }
+    return parts;
+}
+
+// Pass one for one line: labels, constants, the statement and its size.
+bool parse_line(std::string_view text, int line, uint32_t* address, Symbols* symbols,
+                std::vector<std::string_view>* constants, std::vector<Statement>* statements, std::string* error) {
+    text = trim(text.substr(0, text.find(';')));
+    for (size_t colon; (colon = text.find(':')) != std::string_view::npos;) {
+        Symbol label{line, false, *address, {}, false, false};
+        if (!define(symbols, trim(text.substr(0, colon)), label, error)) return false;
+        text = trim(text.substr(colon + 1));
+    }
+    if (text.empty()) return true;
+
+    size_t space = text.find_first_of(" \t");
+    std::string_view first = text.substr(0, space);
+    std::string_view rest = space == std::string_view::npos ? std::string_view{} : trim(text.substr(space));
+    size_t second_end = rest.find_first_of(" \t");
+    if (upper(rest.substr(0, second_end)) == "EQU") {
+        std::string_view expression = second_end == std::string_view::npos ? "" : trim(rest.substr(second_end));
+        if (expression.empty()) return fail(error, line, "EQU needs a value");
+        constants->push_back(first);
+        return define(symbols, first, {line, true, 0, expression, false, false}, error);
+    }
+
+    Statement statement{line, Directive::instruction, nullptr, {}, 2};
+    for (std::string_view part : split_operands(rest)) {
+        if (part.empty()) return fail(error, line, "empty operand");
+        Operand operand{};
+        if (!classify(part, line, &operand, error)) return false;
+        statement.operands.push_back(operand);
+    }
+
+    std::string mnemonic = upper(first);
+    if (mnemonic == "DB" || mnemonic == "DW") {
+        statement.directive = mnemonic == "DB" ? Directive::db : Directive::dw;
+        if (statement.operands.empty()) return fail(error, line, mnemonic + " needs at least one value");
+        for (const Operand& operand : statement.operands) {
+            if (operand.kind != value) {
+                return fail(error, line, mnemonic + " takes numbers and labels, not '" +
+                                             std::string(operand.text) + "'");
+            }
+        }
+        statement.size = static_cast<uint32_t>(statement.operands.size()) * (statement.directive == Directive::db ? 1 : 2);
+    } else if (mnemonic == "ALIGN") {
+        statement.directive = Directive::align;
+        int64_t boundary = 0;
+        // The boundary moves every later label, so it must be known in pass one.
+        if (statement.operands.size() != 1 || statement.operands[0].kind != value ||
+            !parse_number(statement.operands[0].text, line, &boundary, error) || boundary < 1 ||
+            boundary > 256 || (boundary & (boundary - 1)) != 0) {
+            return fail(error, line, "ALIGN takes one number, a power of two from 1 to 256");
+        }
+        statement.size = static_cast<uint32_t>((boundary - *address % boundary) % boundary);
+    } else if (!choose_form(mnemonic, rest, &statement, error)) {
+        return false;
+    }
+
+    *address += statement.size;
+    if (*address > asm_memory_end) return fail(error, line, "program does not fit in memory (it passes 0xFFF)");
+    statements->push_back(std::move(statement));
+    return true;
+}
+
+// Pass two for one instruction: fill the fields of its word.
+bool encode(const Statement& statement, Symbols* symbols, uint16_t* word, std::string* error) {
+    const Form& form = *statement.form;
+    *word = form.word;
+    int registers = 0;
+    for (size_t n = 0; n < slot_count(form); ++n) {
+        const Operand& operand = statement.operands[n];
+        int64_t field = 0;
+        switch (form.slots[n]) {
+        case reg:
+            *word |= static_cast<uint16_t>(operand.reg << (registers++ == 0 ? 8 : 4));
+            break;
+        case addr:
+            if (!value_in(operand, address_range, statement.line, symbols, &field, error)) return false;
+            *word |= static_cast<uint16_t>(field);
+            break;
+        case byte:
+            if (!value_in(operand, byte_range, statement.line, symbols, &field, error)) return false;
+            *word |= static_cast<uint16_t>(field & 0xFF);
+            break;
+        case nibble:
+            if (!value_in(operand, nibble_range, statement.line, symbols, &field, error)) return false;
+            *word |= static_cast<uint16_t>(field);
+            break;
+        default:
+            break;  // V0 and the keywords are part of the form itself
+        }
+    }
+    return true;
+}
+
+bool emit(const Statement& statement, Symbols* symbols, std::vector<uint8_t>* out, std::string* error) {
+    int64_t value = 0;
+    uint16_t word = 0;
+    switch (statement.directive) {
+    case Directive::instruction:
+        if (!encode(statement, symbols, &word, error)) return false;
+        out->push_back(static_cast<uint8_t>(word >> 8));
+        out->push_back(static_cast<uint8_t>(word & 0xFF));
+        return true;
+    case Directive::db:
+        for (const Operand& operand : statement.operands) {
+            if (!value_in(operand, byte_range, statement.line, symbols, &value, error)) return false;
+            out->push_back(static_cast<uint8_t>(value & 0xFF));
+        }
+        return true;
+    case Directive::dw:
+        for (const Operand& operand : statement.operands) {
+            if (!value_in(operand, word_range, statement.line, symbols, &value, error)) return false;
+            out->push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+            out->push_back(static_cast<uint8_t>(value & 0xFF));
+        }
+        return true;
+    case Directive::align:
+        out->insert(out->end(), statement.size, 0);
+        return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::string* error) {
+    out->clear();
+    Symbols symbols;
+    std::vector<std::string_view> constants;
+    std::vector<Statement> statements;
+    uint32_t address = asm_origin;
+    int line = 1;
+    for (size_t start = 0; start <= source.size(); ++line) {
+        size_t end = source.find('\n', start);
+        if (end == std::string_view::npos) end = source.size();
+        std::string_view text = source.substr(start, end - start);
+        if (!parse_line(text, line, &address, &symbols, &constants, &statements, error)) return false;
+        start = end + 1;
+    }
+
+    // Constants are worked out even when nothing uses them, so that a faulty
+    // one is reported on its own line.
+    for (std::string_view name : constants) {
+        int64_t unused = 0;
+        if (!evaluate_term(name, symbols.find(name)->second.line, &symbols, &unused, error)) return false;
+    }
+    for (const Statement& statement : statements) {
+        if (!emit(statement, &symbols, out, error)) {
+            out->clear();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+// A small two-pass CHIP-8 / SUPER-CHIP assembler, for the test programs, the
+// bundled demo and the fuzz seeds. It turns source text into the raw memory
+// image that the interpreter loads at 0x200.
+//
+// Syntax, one statement a line:
+//   ; comment                       everything after ';' is ignored
+//   loop:  DRW V1, V2, 5            a label is the address of what follows it
+//   speed  EQU 3                    a named constant
+//   JP loop + 2                     operands are numbers, labels or constants,
+//                                   added and subtracted (a + b - c)
+// Numbers are decimal, 0x hex or 0b binary. Mnemonics and registers (V0..VF)
+// are case-insensitive, labels and constants are not. A label may be used
+// before it is defined. Data: DB bytes, DW big-endian words, ALIGN n pads with
+// zero bytes up to the next multiple of n (a power of two).
+//
+// Usage:
+//   std::vector<uint8_t> image; std::string error;
+//   if (!asm_assemble(text, &image, &error)) puts(error.c_str());  // "line 7: unknown mnemonic 'LDX'"
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr uint16_t asm_origin = 0x200;     // address of the first byte of the image
+inline constexpr uint32_t asm_memory_end = 0x1000; // the image may not reach past 0xFFF
+
+// Assembles `source`. On success fills *out with the image (its first byte
+// belongs at 0x200) and returns true. On failure returns false, leaves *out
+// empty and sets *error to "line N: <what is wrong>" for the first fault found.
+bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::string* error);

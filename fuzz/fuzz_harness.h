@@ -1,0 +1,49 @@
+// Runs untrusted bytes as a program file on a machine without a window: the
+// display is a plain 32-bit SDL surface in memory, input comes from fixed key
+// flags instead of the event queue, and the instruction that would end the
+// process (00FD) ends the run instead. Used by the libFuzzer target and by the
+// test that replays its inputs.
+//
+// Input layout: the whole input is the program file, loaded at 0x200 as a real
+// one would be (more than 3584 bytes is refused). Its last three bytes also
+// pick the run's settings, so that the same file is a valid program and
+// reaches both start modes and every key state:
+//
+//   byte size-3   bit 0  start in 128x64 mode
+//                 bit 1  scale 2 instead of 1
+//                 bit 2  keys go down only after key_delay_steps steps, so a
+//                        key wait first waits and then ends
+//                 bit 3  foreground maps to the background pixel value
+//   bytes size-2, size-1   held keys, a big-endian mask: bit k = key k
+//
+// Shorter inputs run with all settings 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr uint32_t fuzz_step_budget = 4000;
+inline constexpr uint32_t fuzz_key_delay_steps = 256;
+// The run loop steps the timers every 50 ms; at the default 800 instructions a
+// second that is every 40 instructions.
+inline constexpr uint32_t fuzz_timer_period_steps = 40;
+
+enum class FuzzStop {
+    refused,           // longer than 3584 bytes: not loaded, nothing run
+    exit_instruction,  // the next word was 00FD (any x), which would end the process
+    undefined,         // machine_step reported an undefined word
+    budget,            // still running after fuzz_step_budget instructions
+};
+
+struct FuzzRun {
+    FuzzStop stop;
+    uint32_t steps;  // instructions executed
+};
+
+// Runs one input from a fresh machine. Aborts, with a line on stderr, when an
+// instruction has written a part of the machine that no instruction may write
+// (the display record, the key flags, the rate): the sign of an access past
+// the end of memory or of a register array.
+FuzzRun fuzz_run_program(const uint8_t* data, size_t size);
+
+const char* fuzz_stop_name(FuzzStop stop);

@@ -3,8 +3,18 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
+VANTREL_BINARY ?= build/vantrel
 
-.PHONY: all deps build run test test-unit test-sanitize bench clean
+# Where `make install` puts each file under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly these.
+bindir = $(PREFIX)/bin
+man6dir = $(PREFIX)/share/man/man6
+appdir = $(PREFIX)/share/applications
+mimedir = $(PREFIX)/share/mime
+icondir = $(PREFIX)/share/icons/hicolor/scalable/apps
+INSTALLED = $(bindir)/vantrel $(man6dir)/vantrel.6 $(appdir)/vantrel.desktop \
+	$(mimedir)/packages/vantrel.xml $(icondir)/vantrel.svg
+
+.PHONY: all deps build run test test-unit test-sanitize test-fuzz fuzz fuzz-build bench clean install install-files uninstall refresh-desktop-caches
 
 all: build
 
@@ -19,8 +29,8 @@ run: build
 	./build/vantrel build/programs/demo.ch8
 
 # Every test twice: once as built with g++, once built with clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-unit test-sanitize
+# AddressSanitizer and UndefinedBehaviorSanitizer; then a minute of fuzzing.
+test: test-unit test-sanitize test-fuzz
 
 test-unit: build
 	ctest --test-dir build --output-on-failure -j$(JOBS)
@@ -30,6 +40,27 @@ test-sanitize: deps
 	cmake --build build-asan -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 
+# The fuzz target, built with clang, libFuzzer and both sanitizers. It runs on a
+# working copy of the seeds in build-fuzz/corpus (fuzz/corpus stays as
+# committed) and leaves any crashing input in build-fuzz/findings.
+FUZZ_SECONDS ?= 600
+FUZZ_TEST_SECONDS ?= 60
+FUZZ_RUN = cd build-fuzz && ./vantrel_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
+	-artifact_prefix=findings/ corpus
+
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF
+	cmake --build build-fuzz -j$(JOBS) --target vantrel_fuzz
+	mkdir -p build-fuzz/corpus build-fuzz/findings
+	cp fuzz/corpus/*.ch8 build-fuzz/corpus/
+
+fuzz: fuzz-build
+	$(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS)
+
+test-fuzz: fuzz-build
+	$(FUZZ_RUN) -max_total_time=$(FUZZ_TEST_SECONDS)
+
 # Google Benchmark figures for the hot paths, built optimised.
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCH=ON -DVANTREL_TESTS=OFF
@@ -37,4 +68,32 @@ bench: deps
 	for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-fuzz
+
+install: build
+	@$(MAKE) --no-print-directory install-files
+
+# Installs $(VANTREL_BINARY) as it is, without building it first.
+install-files:
+	install -d $(DESTDIR)$(bindir) $(DESTDIR)$(man6dir) $(DESTDIR)$(appdir) \
+		$(DESTDIR)$(mimedir)/packages $(DESTDIR)$(icondir)
+	install -m 755 $(VANTREL_BINARY) $(DESTDIR)$(bindir)/vantrel
+	install -m 644 packaging/vantrel.6 $(DESTDIR)$(man6dir)/vantrel.6
+	install -m 644 packaging/vantrel.desktop $(DESTDIR)$(appdir)/vantrel.desktop
+	install -m 644 packaging/vantrel-mime.xml $(DESTDIR)$(mimedir)/packages/vantrel.xml
+	install -m 644 packaging/vantrel.svg $(DESTDIR)$(icondir)/vantrel.svg
+	@$(MAKE) --no-print-directory refresh-desktop-caches
+
+uninstall:
+	rm -f $(addprefix $(DESTDIR),$(INSTALLED))
+	@$(MAKE) --no-print-directory refresh-desktop-caches
+
+# The MIME and desktop-entry caches are rebuilt only for a live install; under DESTDIR they are
+# the package manager's business, and rebuilding them there would leave files we did not install.
+refresh-desktop-caches:
+	@if [ -z "$(DESTDIR)" ]; then \
+		if [ -d $(mimedir)/packages ] && command -v update-mime-database >/dev/null; then \
+			update-mime-database $(mimedir); fi; \
+		if [ -d $(appdir) ] && command -v update-desktop-database >/dev/null; then \
+			update-desktop-database -q $(appdir); fi; \
+	fi

@@ -1,0 +1,157 @@
+// A machine fresh from machine_init on SDL's dummy video driver, programs
+// written in assembler, and a whole-machine comparison that names every field
+// that differs, so a stray write anywhere in the record shows up.
+#pragma once
+
+#include "machine/machine.h"
+
+#include "assembler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Register and memory contents to set, or to expect on top of a starting state.
+// Everything not named keeps its value.
+struct State {
+    std::vector<std::pair<int, uint8_t>> V = {};
+    std::optional<uint16_t> I = {};
+    std::optional<uint16_t> PC = {};
+    std::optional<uint8_t> SP = {};
+    std::optional<uint8_t> DT = {};
+    std::optional<uint8_t> ST = {};
+    std::vector<std::pair<int, uint16_t>> stack = {};
+    std::vector<std::pair<uint16_t, uint8_t>> memory = {};
+    std::vector<int> held = {};                       // keys held down
+    std::vector<std::pair<int, uint8_t>> flags = {};  // user_flags
+    std::optional<uint32_t> hires = {};
+};
+
+inline void apply(const State& s, Machine* m)
+{
+    for (auto [r, v] : s.V) m->V[r] = v;
+    if (s.I) m->I = *s.I;
+    if (s.PC) m->PC = *s.PC;
+    if (s.SP) m->SP = *s.SP;
+    if (s.DT) m->DT = *s.DT;
+    if (s.ST) m->ST = *s.ST;
+    for (auto [i, v] : s.stack) m->stack[i] = v;
+    for (auto [a, v] : s.memory) m->memory[a] = v;
+    for (int k : s.held) m->keys[k] = 1;
+    for (auto [i, v] : s.flags) m->user_flags[i] = v;
+    if (s.hires) m->display.hires = *s.hires;
+}
+
+inline std::string hex(unsigned value)
+{
+    char text[16];
+    snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+inline bool same_machine(const Machine& a, const Machine& b)
+{
+    return a.V == b.V && a.I == b.I && a.PC == b.PC && a.SP == b.SP && a.DT == b.DT && a.ST == b.ST &&
+           a.stack == b.stack && a.memory == b.memory && a.keys == b.keys &&
+           a.user_flags == b.user_flags && a.display.hires == b.display.hires &&
+           a.display.surface == b.display.surface &&
+           a.instructions_per_second == b.instructions_per_second;
+}
+
+// Expects every field of the two machines to match; reports each difference.
+inline void expect_same_machine(const Machine& got, const Machine& want)
+{
+    if (same_machine(got, want))
+        return;
+    for (int r = 0; r < 16; ++r)
+        EXPECT_EQ(hex(got.V[r]), hex(want.V[r])) << "V" << std::hex << std::uppercase << r;
+    EXPECT_EQ(hex(got.I), hex(want.I)) << "I";
+    EXPECT_EQ(hex(got.PC), hex(want.PC)) << "PC";
+    EXPECT_EQ(+got.SP, +want.SP) << "SP";
+    EXPECT_EQ(+got.DT, +want.DT) << "DT";
+    EXPECT_EQ(+got.ST, +want.ST) << "ST";
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(hex(got.stack[i]), hex(want.stack[i])) << "stack[" << i << "]";
+    for (size_t a = 0; a < machine_memory_size; ++a)
+        EXPECT_EQ(hex(got.memory[a]), hex(want.memory[a])) << "memory[" << hex(a) << "]";
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(+got.keys[k], +want.keys[k]) << "keys[" << k << "]";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(hex(got.user_flags[i]), hex(want.user_flags[i])) << "user_flags[" << i << "]";
+    EXPECT_EQ(got.display.hires, want.display.hires) << "hires";
+    EXPECT_EQ(got.display.surface, want.display.surface) << "surface";
+    EXPECT_EQ(got.instructions_per_second, want.instructions_per_second) << "instructions_per_second";
+}
+
+inline std::vector<uint8_t> assemble(std::string_view source)
+{
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(asm_assemble(source, &image, &error)) << error << "\n" << source;
+    return image;
+}
+
+class InterpreterTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ASSERT_EQ(machine_init(&m, 1, 800, 0x000000, 0xFFFFFF), 0);
+    }
+
+    // Assembles `source` (labels count from 0x200) and writes it at `address`.
+    void load(std::string_view source, uint16_t address = machine_program_start)
+    {
+        std::vector<uint8_t> image = assemble(source);
+        ASSERT_LE(address + image.size(), machine_memory_size);
+        std::copy(image.begin(), image.end(), m.memory.begin() + address);
+    }
+
+    void put_word(uint16_t word, uint16_t address)
+    {
+        m.memory[address] = word >> 8;
+        m.memory[(address + 1) % machine_memory_size] = word & 0xFF;
+    }
+
+    // Steps until PC reaches `address`; fails after `limit` steps or at a result of 1.
+    void run_to(uint16_t address, int limit = 10000)
+    {
+        for (int i = 0; i < limit && m.PC != address; ++i)
+            ASSERT_EQ(machine_step(&m), 0) << "at " << hex(m.PC - 2);
+        ASSERT_EQ(hex(m.PC), hex(address));
+    }
+
+    uint32_t pixel(int x, int y) const
+    {
+        const SDL_Surface* s = m.display.surface;
+        return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+    }
+
+    void set_pixel(int x, int y, uint32_t value)
+    {
+        SDL_Surface* s = m.display.surface;
+        static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = value;
+    }
+
+    // Whether CHIP-8 pixel (c, r) of the current mode is lit: its top-left screen pixel.
+    bool lit(int c, int r) const
+    {
+        const int cell = m.display.hires ? m.display.scale : 2 * m.display.scale;
+        return pixel(c * cell, r * cell) == m.display.fg_pixel;
+    }
+
+    std::vector<uint32_t> surface_pixels() const
+    {
+        const SDL_Surface* s = m.display.surface;
+        const uint32_t* p = static_cast<const uint32_t*>(s->pixels);
+        return std::vector<uint32_t>(p, p + s->h * (s->pitch / 4));
+    }
+
+    Machine m{};
+};

@@ -1,0 +1,180 @@
+// Short programs: the return stack across many calls, waiting for a key
+// through the real input code, a loop, and the exit instruction.
+#include "interpreter_fixture.h"
+
+#include "input/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using Interpreter = InterpreterTest;
+
+// start calls level1, which calls level2, ... down to `depth` nested calls;
+// the deepest level returns at once and every level returns in turn.
+std::string call_chain(int depth)
+{
+    std::string source = "start: CALL level1\ndone: JP done\n";
+    for (int level = 1; level < depth; ++level)
+        source += "level" + std::to_string(level) + ": CALL level" + std::to_string(level + 1) + "\nRET\n";
+    source += "level" + std::to_string(depth) + ": RET\n";
+    return source;
+}
+
+TEST_F(Interpreter, FifteenNestedCallsComeBackToTheFirstCaller)
+{
+    load(call_chain(15));
+    int deepest = 0;
+    for (int i = 0; i < 100 && m.PC != 0x202; ++i) {
+        ASSERT_EQ(machine_step(&m), 0) << "at " << hex(m.PC - 2);
+        deepest = std::max(deepest, +m.SP);
+    }
+    EXPECT_EQ(hex(m.PC), "0x202");
+    EXPECT_EQ(deepest, 15);
+    EXPECT_EQ(m.SP, 0);
+    EXPECT_EQ(m.stack[0], 0);
+    EXPECT_EQ(hex(m.stack[1]), "0x202");  // what the first call pushed
+}
+
+TEST_F(Interpreter, SixteenthNestedCallIsUndefined)
+{
+    load(call_chain(16));
+    int result = 0;
+    for (int i = 0; i < 16 && result == 0; ++i)
+        result = machine_step(&m);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(m.SP, 15);
+    EXPECT_EQ(m.stack[0], 0);
+}
+
+TEST_F(Interpreter, ReturnAfterAJumpToTheLastWordResumesAtTheTop)
+{
+    // A call at 0xFFE pushes 0x1000; the return brings PC past memory, and the
+    // next fetch there is undefined rather than a read beyond it.
+    put_word(0x2300, 0xFFE);     // CALL 0x300
+    put_word(0x00EE, 0x300);     // RET
+    m.PC = 0xFFE;
+    ASSERT_EQ(machine_step(&m), 0);
+    ASSERT_EQ(machine_step(&m), 0);
+    EXPECT_EQ(hex(m.PC), "0x1000");
+    EXPECT_EQ(machine_step(&m), 1);
+    EXPECT_EQ(hex(m.PC), "0x1002");
+}
+
+TEST_F(Interpreter, LoopWithSkipsAndArithmetic)
+{
+    // Sums 1..10 into V0 and counts the odd addends in V2.
+    load(R"(
+            LD V0, 0
+            LD V1, 1
+            LD V2, 0
+    loop:   ADD V0, V1
+            LD V3, V1
+            LD V4, 1
+            AND V3, V4
+            SE V3, 1
+            JP even
+            ADD V2, 1
+    even:   ADD V1, 1
+            SE V1, 11
+            JP loop
+    done:   JP done
+    )");
+    run_to(0x21A);
+    EXPECT_EQ(m.V[0], 55);
+    EXPECT_EQ(m.V[2], 5);
+    EXPECT_EQ(m.V[1], 11);
+}
+
+void push_key(int type, SDLKey sym)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = sym;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+TEST_F(Interpreter, WaitForKeyRepeatsUntilAKeyGoesDown)
+{
+    load("LD V3, K\nLD V4, K\ndone: JP done");
+    for (int i = 0; i < 3; ++i) {
+        input_poll(&m);
+        ASSERT_EQ(machine_step(&m), 0);
+        EXPECT_EQ(hex(m.PC), "0x200");
+        EXPECT_EQ(hex(m.V[3]), "0xFF");
+    }
+    push_key(SDL_KEYDOWN, SDLK_d);  // key 9
+    push_key(SDL_KEYDOWN, SDLK_w);  // key 5
+    input_poll(&m);
+    ASSERT_EQ(machine_step(&m), 0);
+    EXPECT_EQ(m.V[3], 5);
+    EXPECT_EQ(hex(m.PC), "0x202");
+    // A key still held satisfies the next wait at once: no fresh press is needed.
+    input_poll(&m);
+    ASSERT_EQ(machine_step(&m), 0);
+    EXPECT_EQ(m.V[4], 5);
+    EXPECT_EQ(hex(m.PC), "0x204");
+}
+
+TEST_F(Interpreter, KeySkipsFollowTheKeyboard)
+{
+    load(R"(
+            LD V1, 0xC
+            SKP V1          ; skips while key C (the 4 key) is held
+            LD V2, 1
+            SKNP V1         ; skips while it is not held
+            LD V3, 1
+    done:   JP done
+    )");
+    push_key(SDL_KEYDOWN, SDLK_4);
+    input_poll(&m);
+    run_to(0x20A);
+    EXPECT_EQ(m.V[2], 0);
+    EXPECT_EQ(m.V[3], 1);
+
+    push_key(SDL_KEYUP, SDLK_4);
+    input_poll(&m);
+    m.PC = 0x200;
+    m.V[3] = 0;
+    run_to(0x20A);
+    EXPECT_EQ(m.V[2], 1);
+    EXPECT_EQ(m.V[3], 0);
+}
+
+void announce_exit()
+{
+    fputs("exit handlers ran\n", stderr);
+}
+
+TEST_F(Interpreter, ExitEndsTheProcessWithStatusZeroThroughItsExitHandlers)
+{
+    load("EXIT");
+    EXPECT_EXIT(
+        {
+            atexit(announce_exit);
+            machine_step(&m);
+            fputs("machine_step returned\n", stderr);
+            _Exit(3);
+        },
+        testing::ExitedWithCode(0), "exit handlers ran");
+}
+
+TEST_F(Interpreter, ExitIsDecidedOnItsLowByteAlone)
+{
+    put_word(0x05FD, 0x200);
+    EXPECT_EXIT(
+        {
+            atexit(announce_exit);
+            machine_step(&m);
+            _Exit(3);
+        },
+        testing::ExitedWithCode(0), "exit handlers ran");
+}
+
+}  // namespace

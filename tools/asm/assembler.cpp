@@ -379,6 +379,33 @@ std::vector<std::string_view> split_operands(std::string_view text) {
     return parts;
 }
 
+bool lay_out_data(const std::string& mnemonic, Statement* statement, std::string* error) {
+    statement->directive = mnemonic == "DB" ? Directive::db : Directive::dw;
+    if (statement->operands.empty()) return fail(error, statement->line, mnemonic + " needs at least one value");
+    for (const Operand& operand : statement->operands) {
+        if (operand.kind != value) {
+            return fail(error, statement->line,
+                        mnemonic + " takes numbers and labels, not '" + std::string(operand.text) + "'");
+        }
+    }
+    uint32_t unit = statement->directive == Directive::db ? 1 : 2;
+    statement->size = unit * static_cast<uint32_t>(statement->operands.size());
+    return true;
+}
+
+// The boundary moves every later label, so it must be a plain number, known in pass one.
+bool lay_out_align(uint32_t address, Statement* statement, std::string* error) {
+    statement->directive = Directive::align;
+    int64_t boundary = 0;
+    if (statement->operands.size() != 1 || statement->operands[0].kind != value ||
+        !parse_number(statement->operands[0].text, statement->line, &boundary, error) || boundary < 1 ||
+        boundary > 256 || (boundary & (boundary - 1)) != 0) {
+        return fail(error, statement->line, "ALIGN takes one number, a power of two from 1 to 256");
+    }
+    statement->size = static_cast<uint32_t>((boundary - address % boundary) % boundary);
+    return true;
+}
+
 // Pass one for one line: labels, constants, the statement and its size.
 bool parse_line(std::string_view text, int line, uint32_t* address, Symbols* symbols,
                 std::vector<std::string_view>* constants, std::vector<Statement>* statements, std::string* error) {
@@ -410,30 +437,10 @@ bool parse_line(std::string_view text, int line, uint32_t* address, Symbols* sym
     }
 
     std::string mnemonic = upper(first);
-    if (mnemonic == "DB" || mnemonic == "DW") {
-        statement.directive = mnemonic == "DB" ? Directive::db : Directive::dw;
-        if (statement.operands.empty()) return fail(error, line, mnemonic + " needs at least one value");
-        for (const Operand& operand : statement.operands) {
-            if (operand.kind != value) {
-                return fail(error, line, mnemonic + " takes numbers and labels, not '" +
-                                             std::string(operand.text) + "'");
-            }
-        }
-        statement.size = static_cast<uint32_t>(statement.operands.size()) * (statement.directive == Directive::db ? 1 : 2);
-    } else if (mnemonic == "ALIGN") {
-        statement.directive = Directive::align;
-        int64_t boundary = 0;
-        // The boundary moves every later label, so it must be known in pass one.
-        if (statement.operands.size() != 1 || statement.operands[0].kind != value ||
-            !parse_number(statement.operands[0].text, line, &boundary, error) || boundary < 1 ||
-            boundary > 256 || (boundary & (boundary - 1)) != 0) {
-            return fail(error, line, "ALIGN takes one number, a power of two from 1 to 256");
-        }
-        statement.size = static_cast<uint32_t>((boundary - *address % boundary) % boundary);
-    } else if (!choose_form(mnemonic, rest, &statement, error)) {
-        return false;
-    }
-
+    bool laid_out = mnemonic == "DB" || mnemonic == "DW" ? lay_out_data(mnemonic, &statement, error)
+                    : mnemonic == "ALIGN"                ? lay_out_align(*address, &statement, error)
+                                                         : choose_form(mnemonic, rest, &statement, error);
+    if (!laid_out) return false;
     *address += statement.size;
     if (*address > asm_memory_end) return fail(error, line, "program does not fit in memory (it passes 0xFFF)");
     statements->push_back(std::move(statement));

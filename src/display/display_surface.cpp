@@ -1,6 +1,7 @@
 // Opening the window and clearing it.
 #include "display/display_surface.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 // Colours arrive as 0xRRGGBB.
@@ -30,13 +31,11 @@ int display_clear(Display* d)
     SDL_Surface* s = d->surface;
     if (!display_lock(s))
         return -1;
-    const uint32_t words = display_row_words(s);
-    for (int row = 0; row < s->h; ++row) {
-        uint32_t* p = display_row(s, row);
-        for (uint32_t i = 0; i < words; ++i)
-            p[i] = d->bg_pixel;
-    }
+    // Padding words beyond w are filled too, so no stale value survives a clear.
+    const std::size_t words = display_row_words(s);
+    for (int row = 0; row < s->h; ++row)
+        std::fill_n(display_row(s, row), words, d->bg_pixel);
     display_unlock(s);
-    SDL_UpdateRect(s, 0, 0, s->w, s->h);
+    display_push_all(s);
     return 0;
 }

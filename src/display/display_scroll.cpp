@@ -1,0 +1,71 @@
+// Scrolling: the picture moves in place in screen pixels, whatever the mode.
+// Each copy runs in the direction that reads every source word before it is
+// overwritten, so no second buffer is needed. Only the first w words of a row
+// take part; padding words beyond w keep their values.
+#include "display/display_surface.h"
+
+#include <algorithm>
+
+// Clamped so that a distance past the edge empties the screen instead of
+// running off the surface.
+static int scroll_distance(long long pixels, int limit)
+{
+    return static_cast<int>(std::clamp<long long>(pixels, 0, limit));
+}
+
+int display_scroll_down(Display* d, uint8_t n)
+{
+    SDL_Surface* s = d->surface;
+    if (!display_lock(s))
+        return -1;
+    const int w = s->w;
+    const int shift = scroll_distance(static_cast<long long>(n) * d->scale, s->h);
+    if (shift > 0) {
+        // Bottom row first: row r - shift is still unmoved when row r takes it.
+        for (int r = s->h - 1; r >= shift; --r)
+            std::copy_n(display_row(s, r - shift), w, display_row(s, r));
+        for (int r = 0; r < shift; ++r)
+            std::fill_n(display_row(s, r), w, d->bg_pixel);
+    }
+    display_unlock(s);
+    display_push_all(s);
+    return 0;
+}
+
+int display_scroll_left(Display* d)
+{
+    SDL_Surface* s = d->surface;
+    if (!display_lock(s))
+        return -1;
+    const int w = s->w;
+    const int shift = scroll_distance(4LL * d->scale, w);
+    if (shift > 0) {
+        for (int r = 0; r < s->h; ++r) {
+            uint32_t* p = display_row(s, r);
+            std::copy(p + shift, p + w, p);  // left first
+            std::fill(p + w - shift, p + w, d->bg_pixel);
+        }
+    }
+    display_unlock(s);
+    display_push_all(s);
+    return 0;
+}
+
+int display_scroll_right(Display* d)
+{
+    SDL_Surface* s = d->surface;
+    if (!display_lock(s))
+        return -1;
+    const int w = s->w;
+    const int shift = scroll_distance(4LL * d->scale, w);
+    if (shift > 0) {
+        for (int r = 0; r < s->h; ++r) {
+            uint32_t* p = display_row(s, r);
+            std::copy_backward(p, p + w - shift, p + w);  // right first
+            std::fill(p, p + shift, d->bg_pixel);
+        }
+    }
+    display_unlock(s);
+    display_push_all(s);
+    return 0;
+}

@@ -1,0 +1,89 @@
+// The frame around every pixel operation: lock only when SDL asks, unlock
+// before the push, exactly one push, and nothing at all after a refused lock.
+#include "screen.h"
+
+#include <functional>
+#include <tuple>
+
+namespace {
+
+struct Operation {
+    const char* name;
+    std::function<int(Display*)> run;
+    bool whole;  // pushes the whole surface
+};
+
+const uint8_t kSprite[] = {0xF0, 0x90, 0x90, 0x90, 0xF0};
+
+const std::vector<Operation> kOperations = {
+    {"Clear", [](Display* d) { return display_clear(d); }, true},
+    {"Draw", [](Display* d) { return display_draw_sprite(d, 10, 5, kSprite, 5); }, false},
+    {"DrawWrapping", [](Display* d) { return display_draw_sprite(d, 126, 62, kSprite, 5); }, true},
+    {"ScrollDown", [](Display* d) { return display_scroll_down(d, 3); }, true},
+    {"ScrollLeft", [](Display* d) { return display_scroll_left(d); }, true},
+    {"ScrollRight", [](Display* d) { return display_scroll_right(d); }, true},
+};
+
+// A fine pattern of both colours, which every operation changes.
+void stripes(TestScreen& t)
+{
+    for (int y = 0; y < t.h(); ++y)
+        for (int x = 0; x < t.w(); ++x)
+            t.at(x, y) = (x / 3 + y) % 2 ? t.d.fg_pixel : t.d.bg_pixel;
+}
+
+class FrameTable : public ::testing::TestWithParam<std::tuple<int, uint32_t, Operation>> {};
+
+TEST_P(FrameTable, NoLockWhenSdlDoesNotAskForOne)
+{
+    const auto& [scale, hires, op] = GetParam();
+    TestScreen t(scale, hires, 1);
+    stripes(t);
+    op.run(&t.d);
+    EXPECT_EQ(seam::calls, "P");
+}
+
+TEST_P(FrameTable, LocksAndUnlocksBeforeThePush)
+{
+    const auto& [scale, hires, op] = GetParam();
+    for (bool by_offset : {false, true}) {
+        TestScreen t(scale, hires, 1);
+        stripes(t);
+        const auto before = t.snapshot();
+        t.require_lock(by_offset, 0);
+        EXPECT_GE(op.run(&t.d), 0);
+        EXPECT_EQ(seam::calls, "LUP") << (by_offset ? "offset" : "flags");
+        EXPECT_FALSE(t.snapshot() == before) << "the operation did nothing";
+        ASSERT_EQ(seam::updates.size(), 1u);
+        if (op.whole)
+            EXPECT_EQ(seam::updates[0], (seam::Update{t.surface, 0, 0, static_cast<Uint32>(t.w()),
+                                                      static_cast<Uint32>(t.h())}));
+        else
+            EXPECT_LT(seam::updates[0].w, static_cast<Uint32>(t.w()));
+    }
+}
+
+TEST_P(FrameTable, RefusedLockChangesAndPushesNothing)
+{
+    const auto& [scale, hires, op] = GetParam();
+    for (bool by_offset : {false, true}) {
+        TestScreen t(scale, hires, 1);
+        stripes(t);
+        const auto before = t.snapshot();
+        t.require_lock(by_offset, -1);
+        EXPECT_EQ(op.run(&t.d), -1);
+        EXPECT_EQ(seam::calls, "L") << "no unlock, no push after a refused lock";
+        EXPECT_TRUE(t.snapshot() == before) << "the picture changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, FrameTable,
+                         ::testing::Combine(::testing::Values(1, 2, 4), ::testing::Values(0u, 1u),
+                                            ::testing::ValuesIn(kOperations)),
+                         [](const auto& info) {
+                             return std::string(std::get<2>(info.param).name) + "_Scale" +
+                                    std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_High" : "_Low");
+                         });
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "screen.h"
+
+#include <ostream>
+#include <stdexcept>
+
+namespace seam {
+std::string calls;
+std::vector<Update> updates;
+SDL_Surface* fake_lock_surface = nullptr;
+int lock_result = 0;
+
+void reset()
+{
+    calls.clear();
+    updates.clear();
+    fake_lock_surface = nullptr;
+    lock_result = 0;
+}
+}  // namespace seam
+
+extern "C" {
+int __real_SDL_LockSurface(SDL_Surface* s);
+void __real_SDL_UnlockSurface(SDL_Surface* s);
+void __real_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+
+int __wrap_SDL_LockSurface(SDL_Surface* s)
+{
+    seam::calls += 'L';
+    if (s == seam::fake_lock_surface)
+        return seam::lock_result;
+    return __real_SDL_LockSurface(s);
+}
+
+void __wrap_SDL_UnlockSurface(SDL_Surface* s)
+{
+    seam::calls += 'U';
+    if (s != seam::fake_lock_surface)
+        __real_SDL_UnlockSurface(s);
+}
+
+void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    seam::calls += 'P';
+    seam::updates.push_back({s, x, y, w, h});
+    // Only the window's surface has anything to show.
+    if (s != nullptr && s == SDL_GetVideoSurface())
+        __real_SDL_UpdateRect(s, x, y, w, h);
+}
+}
+
+std::ostream& operator<<(std::ostream& os, const seam::Update& u)
+{
+    return os << "(" << u.x << ", " << u.y << ", " << u.w << ", " << u.h << ")";
+}
+
+TestScreen::TestScreen(int scale, uint32_t hires, int pad_words) : pad(pad_words)
+{
+    const int w = 128 * scale;
+    const int h = 64 * scale;
+    if (pad_words > 0) {
+        buffer.assign(static_cast<std::size_t>(w + pad_words) * h, kPadding);
+        surface = SDL_CreateRGBSurfaceFrom(buffer.data(), w, h, 32, 4 * (w + pad_words), 0x00FF0000,
+                                           0x0000FF00, 0x000000FF, 0);
+    } else {
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    }
+    if (surface == nullptr)
+        throw std::runtime_error(SDL_GetError());
+    d.hires = hires;
+    d.scale = scale;
+    d.surface = surface;
+    d.bg_pixel = SDL_MapRGB(surface->format, 0x10, 0x20, 0x30);
+    d.fg_pixel = SDL_MapRGB(surface->format, 0xE0, 0xD0, 0xC0);
+    saved_flags = surface->flags;
+    saved_offset = surface->offset;
+    fill(d.bg_pixel);
+    seam::reset();
+}
+
+TestScreen::~TestScreen()
+{
+    surface->flags = saved_flags;
+    surface->offset = saved_offset;
+    SDL_FreeSurface(surface);
+    seam::reset();
+}
+
+void TestScreen::fill(uint32_t v) const
+{
+    for (int y = 0; y < h(); ++y)
+        for (std::size_t x = 0; x < stride(); ++x)
+            row(y)[x] = static_cast<int>(x) < w() ? v : kPadding;
+}
+
+void TestScreen::paint(Cell c, uint32_t v) const
+{
+    for (int y = c.second * cell(); y < (c.second + 1) * cell(); ++y)
+        for (int x = c.first * cell(); x < (c.first + 1) * cell(); ++x)
+            at(x, y) = v;
+}
+
+std::vector<uint32_t> TestScreen::snapshot() const
+{
+    return std::vector<uint32_t>(row(0), row(0) + stride() * h());
+}
+
+void TestScreen::require_lock(bool by_offset, int result)
+{
+    if (by_offset)
+        surface->offset = 4;
+    else
+        surface->flags |= SDL_RLEACCEL;
+    seam::fake_lock_surface = surface;
+    seam::lock_result = result;
+}
+
+::testing::AssertionResult picture_is(const TestScreen& t, const std::set<Cell>& lit)
+{
+    const int cell = t.cell();
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < t.h(); ++y) {
+        for (std::size_t x = 0; x < t.stride(); ++x) {
+            const int xi = static_cast<int>(x);
+            uint32_t want = kPadding;
+            if (xi < t.w())
+                want = lit.count({xi / cell, y / cell}) ? t.d.fg_pixel : t.d.bg_pixel;
+            if (t.at(xi, y) != want && wrong++ == 0)
+                first = "screen pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of cell (" +
+                        std::to_string(xi / cell) + ", " + std::to_string(y / cell) + ") is " +
+                        std::to_string(t.at(xi, y)) + ", expected " + std::to_string(want);
+        }
+    }
+    if (wrong == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " wrong words; first: " << first;
+}

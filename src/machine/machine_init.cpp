@@ -3,6 +3,7 @@
 #include "machine/machine.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,22 +44,30 @@ int machine_load_rom(Machine* m, const char* path, const char** reason)
     if (!reason)
         reason = &dummy;
 
-    FILE* f = fopen(path, "rb");
-    if (!f) {
+    // Opened without blocking: a named pipe with no writer would otherwise hold
+    // the open forever. Regular files read the same either way.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         *reason = strerror(errno);
         return 1;
     }
     // A directory or a device opens fine but is no program file; /dev/zero would
     // otherwise read forever.
     struct stat st;
-    if (fstat(fileno(f), &st) != 0) {
+    if (fstat(fd, &st) != 0) {
         *reason = strerror(errno);
-        fclose(f);
+        close(fd);
         return 1;
     }
     if (!S_ISREG(st.st_mode)) {
         *reason = S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file";
-        fclose(f);
+        close(fd);
+        return 1;
+    }
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        *reason = strerror(errno);
+        close(fd);
         return 1;
     }
     if (st.st_size > static_cast<off_t>(machine_max_program_size)) {

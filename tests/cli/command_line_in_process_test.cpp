@@ -1,0 +1,214 @@
+// parse_command_line called directly, with SDL_Init and SDL_SetVideoMode watched
+// through link-time wrapping: which command lines open a window, and what the
+// machine is built with when one does.
+#include "command_line_cases.h"
+
+#include "frontend/command_line.h"
+#include "machine/machine.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+int sdl_init_calls = 0;
+int set_video_mode_calls = 0;
+}  // namespace
+
+extern "C" {
+int __real_SDL_Init(Uint32 flags);
+SDL_Surface* __real_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
+
+int __wrap_SDL_Init(Uint32 flags)
+{
+    ++sdl_init_calls;
+    return __real_SDL_Init(flags);
+}
+
+SDL_Surface* __wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
+{
+    ++set_video_mode_calls;
+    return __real_SDL_SetVideoMode(width, height, bpp, flags);
+}
+}
+
+namespace {
+
+struct Rgb {
+    unsigned r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+Rgb rgb_of(const SDL_Surface* s, uint32_t pixel)
+{
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c)
+{
+    char text[16];
+    snprintf(text, sizeof text, "0x%02X%02X%02X", c.r, c.g, c.b);
+    return os << text;
+}
+
+class ParseCommandLine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        sdl_init_calls = 0;
+        set_video_mode_calls = 0;
+        machine = std::make_unique<Machine>();
+    }
+    void TearDown() override
+    {
+        // Each run that opened the window starts SDL again; leave it closed between tests.
+        if (set_video_mode_calls > 0)
+            SDL_Quit();
+    }
+
+    // Calls parse_command_line with argv[0] "renamed-interpreter" and the given
+    // words; returns its result and puts what it printed into *out.
+    int parse(const std::vector<std::string>& args, std::string* out)
+    {
+        std::vector<std::string> words = {"renamed-interpreter"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        int result = parse_command_line(machine.get(), static_cast<int>(words.size()), argv.data());
+        *out = testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    std::unique_ptr<Machine> machine;
+};
+
+class EveryCommandLine : public ParseCommandLine, public testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(EveryCommandLine, StopsAndOpensAWindowOnlyOnceTheCommandLineIsComplete)
+{
+    const CommandLineCase& c = GetParam();
+    std::string out;
+    EXPECT_EQ(parse(c.args, &out), 1);
+    EXPECT_EQ(out, c.out);
+    if (c.window) {
+        EXPECT_EQ(set_video_mode_calls, 1);
+    } else {
+        EXPECT_EQ(sdl_init_calls, 0) << "SDL was started for a command line that stops";
+        EXPECT_EQ(set_video_mode_calls, 0) << "a window was opened for a command line that stops";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EveryCommandLine, testing::ValuesIn(command_line_cases),
+                         [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
+
+// Complete command lines: the settings the machine is built with.
+struct SettingsCase {
+    const char* name;
+    std::vector<std::string> args;  // "GAME" stands for the program file
+    int32_t scale;
+    int32_t rate;
+    Rgb background;
+    Rgb foreground;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os)
+{
+    *os << "vantrel";
+    for (const std::string& a : c.args)
+        *os << " " << a;
+}
+
+const std::vector<SettingsCase> settings_cases = {
+    {"defaults", {"GAME"}, 4, 800, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}},
+    {"hexadecimal_colours", {"--background=0x123456", "--foreground=0xABCDEF", "GAME"}, 4, 800,
+     {0x12, 0x34, 0x56}, {0xAB, 0xCD, 0xEF}},
+    {"decimal_colour", {"--foreground=1193046", "GAME"}, 4, 800, {0x00, 0x00, 0x00}, {0x12, 0x34, 0x56}},
+    {"red_and_blue_not_swapped", {"--background=0xFF0000", "--foreground=0x0000FF", "GAME"}, 4, 800,
+     {0xFF, 0x00, 0x00}, {0x00, 0x00, 0xFF}},
+    {"green_only", {"--background=0x00FF00", "GAME"}, 4, 800, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF}},
+    {"lowest_values", {"--scale=1", "--freq=200", "--background=0xFFFFFF", "--foreground=0x000000", "GAME"}, 1, 200,
+     {0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}},
+    {"highest_values", {"--scale=32", "--freq=1000000000", "GAME"}, 32, 1000000000, {0x00, 0x00, 0x00},
+     {0xFF, 0xFF, 0xFF}},
+    {"file_before_options", {"GAME", "--scale=2", "--freq=1000"}, 2, 1000, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}},
+};
+
+class CompleteCommandLine : public ParseCommandLine, public testing::WithParamInterface<SettingsCase> {
+protected:
+    void SetUp() override
+    {
+        ParseCommandLine::SetUp();
+        char pattern[] = "/tmp/vantrel-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        game = dir + "/game.ch8";
+        std::ofstream(game, std::ios::binary).write(reinterpret_cast<const char*>(program), sizeof program);
+    }
+    void TearDown() override
+    {
+        ParseCommandLine::TearDown();
+        if (!dir.empty())
+            std::filesystem::remove_all(dir);
+    }
+
+    static constexpr uint8_t program[] = {0x60, 0x2A, 0xA2, 0x0A, 0xD0, 0x15, 0x00, 0xFD};
+    std::string dir;
+    std::string game;
+};
+
+TEST_P(CompleteCommandLine, BuildsTheMachineWithTheseSettings)
+{
+    const SettingsCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    for (std::string& a : args)
+        if (a == "GAME")
+            a = game;
+
+    std::string out;
+    ASSERT_EQ(parse(args, &out), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(set_video_mode_calls, 1);
+
+    const Machine& m = *machine;
+    EXPECT_EQ(m.display.scale, c.scale);
+    EXPECT_EQ(m.instructions_per_second, c.rate);
+
+    SDL_Surface* s = m.display.surface;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s, SDL_GetVideoSurface());
+    EXPECT_EQ(s->w, 128 * c.scale);
+    EXPECT_EQ(s->h, 64 * c.scale);
+    EXPECT_EQ(rgb_of(s, m.display.bg_pixel), c.background);
+    EXPECT_EQ(rgb_of(s, m.display.fg_pixel), c.foreground);
+
+    // The window shows the background, corner to corner.
+    ASSERT_EQ(SDL_LockSurface(s), 0);
+    const auto* first_row = static_cast<const uint32_t*>(s->pixels);
+    const auto* last_row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                             (s->h - 1) * s->pitch);
+    EXPECT_EQ(first_row[0], m.display.bg_pixel);
+    EXPECT_EQ(last_row[s->w - 1], m.display.bg_pixel);
+    SDL_UnlockSurface(s);
+
+    // The program file sits at 0x200 and is where execution starts.
+    EXPECT_EQ(m.PC, 0x200);
+    for (size_t i = 0; i < sizeof program; ++i)
+        EXPECT_EQ(m.memory[0x200 + i], program[i]) << "at 0x" << std::hex << 0x200 + i;
+    EXPECT_EQ(m.memory[0x200 + sizeof program], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompleteCommandLine, testing::ValuesIn(settings_cases),
+                         [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The machine's starting state: registers, the two fonts and the program file.
+#include "machine/machine.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// The 4x5 digits, written out here on their own so a slip in the product's table shows.
+constexpr std::array<std::array<uint8_t, 5>, 16> small_digits = {{
+    {0xF0, 0x90, 0x90, 0x90, 0xF0},  // 0
+    {0x20, 0x60, 0x20, 0x20, 0x70},  // 1
+    {0xF0, 0x10, 0xF0, 0x80, 0xF0},  // 2
+    {0xF0, 0x10, 0xF0, 0x10, 0xF0},  // 3
+    {0x90, 0x90, 0xF0, 0x10, 0x10},  // 4
+    {0xF0, 0x80, 0xF0, 0x10, 0xF0},  // 5
+    {0xF0, 0x80, 0xF0, 0x90, 0xF0},  // 6
+    {0xF0, 0x10, 0x20, 0x40, 0x40},  // 7
+    {0xF0, 0x90, 0xF0, 0x90, 0xF0},  // 8
+    {0xF0, 0x90, 0xF0, 0x10, 0xF0},  // 9
+    {0xF0, 0x90, 0xF0, 0x90, 0x90},  // A
+    {0xE0, 0x90, 0xE0, 0x90, 0xE0},  // B
+    {0xF0, 0x80, 0x80, 0x80, 0xF0},  // C
+    {0xE0, 0x90, 0x90, 0x90, 0xE0},  // D
+    {0xF0, 0x80, 0xF0, 0x80, 0xF0},  // E
+    {0xF0, 0x80, 0xF0, 0x80, 0x80},  // F
+}};
+
+// The 8x10 digits of the high-resolution mode.
+constexpr std::array<std::array<uint8_t, 10>, 16> large_digits = {{
+    {0x38, 0x44, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0x44, 0x38},  // 0
+    {0x10, 0x30, 0x50, 0x90, 0x10, 0x10, 0x10, 0x10, 0x10, 0xFE},  // 1
+    {0x38, 0x44, 0x82, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0xFE},  // 2
+    {0xFE, 0x02, 0x04, 0x08, 0x18, 0x04, 0x02, 0x02, 0x84, 0x78},  // 3
+    {0x04, 0x0C, 0x14, 0x24, 0x44, 0x84, 0xFE, 0x04, 0x04, 0x04},  // 4
+    {0xFE, 0x80, 0x80, 0x80, 0xF8, 0x04, 0x02, 0x02, 0x84, 0x78},  // 5
+    {0x3C, 0x40, 0x80, 0x80, 0xB8, 0xC4, 0x82, 0x82, 0x44, 0x38},  // 6
+    {0xFE, 0x02, 0x04, 0x04, 0x08, 0x08, 0x10, 0x10, 0x10, 0x10},  // 7
+    {0x38, 0x44, 0x82, 0x44, 0x38, 0x44, 0x82, 0x82, 0x44, 0x38},  // 8
+    {0x38, 0x44, 0x82, 0x82, 0x46, 0x3A, 0x02, 0x02, 0x04, 0x78},  // 9
+    {0x10, 0x28, 0x28, 0x28, 0x44, 0x7C, 0x44, 0x82, 0x82, 0x82},  // A
+    {0xF8, 0x84, 0x82, 0x84, 0xF8, 0x84, 0x82, 0x82, 0x84, 0xF8},  // B
+    {0x3C, 0x42, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x42, 0x3C},  // C
+    {0xF8, 0x84, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0x84, 0xF8},  // D
+    {0xFE, 0x80, 0x80, 0x80, 0xF8, 0x80, 0x80, 0x80, 0x80, 0xFE},  // E
+    {0xFE, 0x80, 0x80, 0x80, 0xF8, 0x80, 0x80, 0x80, 0x80, 0x80},  // F
+}};
+
+// What memory must hold right after machine_init.
+std::array<uint8_t, 4096> expected_start_image()
+{
+    std::array<uint8_t, 4096> image{};
+    for (size_t d = 0; d < 16; ++d) {
+        std::copy(small_digits[d].begin(), small_digits[d].end(), image.begin() + 5 * d);
+        std::copy(large_digits[d].begin(), large_digits[d].end(), image.begin() + 0x100 + 10 * d);
+    }
+    return image;
+}
+
+// Reports the first differing address, which says far more than a 4096-byte dump.
+testing::AssertionResult same_memory(const std::array<uint8_t, 4096>& actual, const std::array<uint8_t, 4096>& expected)
+{
+    for (size_t a = 0; a < actual.size(); ++a)
+        if (actual[a] != expected[a])
+            return testing::AssertionFailure() << "memory differs first at 0x" << std::hex << a << ": 0x"
+                                               << int{actual[a]} << " instead of 0x" << int{expected[a]};
+    return testing::AssertionSuccess();
+}
+
+class MachineStart : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        machine = std::make_unique<Machine>();
+        // Garbage everywhere first, so whatever machine_init forgets to reset shows.
+        std::memset(static_cast<void*>(machine.get()), 0xA5, sizeof(Machine));
+        ASSERT_EQ(machine_init(machine.get(), 2, 1234, 0x000000, 0xFFFFFF), 0) << SDL_GetError();
+
+        char pattern[] = "/tmp/vantrel-machine-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        SDL_Quit();
+        if (!dir.empty())
+            std::filesystem::remove_all(dir);
+    }
+
+    std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::string path = dir + "/" + name;
+        std::ofstream f(path, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    // Fills the program area with a marker, loads `path` and expects a refusal
+    // that left every byte of memory as it was.
+    void expect_refused(const std::string& path)
+    {
+        std::fill(machine->memory.begin() + 0x200, machine->memory.end(), 0x5A);
+        const auto before = machine->memory;
+        const char* reason = nullptr;
+        EXPECT_EQ(machine_load_rom(machine.get(), path.c_str(), &reason), 1) << path;
+        ASSERT_NE(reason, nullptr);
+        EXPECT_STRNE(reason, "");
+        EXPECT_TRUE(same_memory(machine->memory, before)) << path;
+    }
+
+    std::unique_ptr<Machine> machine;
+    std::string dir;
+};
+
+TEST_F(MachineStart, RegistersStackKeysAndFlagsStartClear)
+{
+    const Machine& m = *machine;
+    EXPECT_EQ(m.PC, 0x200);
+    EXPECT_EQ(m.I, 0);
+    EXPECT_EQ(m.SP, 0);
+    EXPECT_EQ(m.DT, 0);
+    EXPECT_EQ(m.ST, 0);
+    for (size_t i = 0; i < m.V.size(); ++i)
+        EXPECT_EQ(m.V[i], 0) << "V" << std::hex << i;
+    for (size_t i = 0; i < m.stack.size(); ++i)
+        EXPECT_EQ(m.stack[i], 0) << "stack entry " << i;
+    for (size_t i = 0; i < m.keys.size(); ++i)
+        EXPECT_EQ(m.keys[i], 0) << "key " << std::hex << i;
+    for (size_t i = 0; i < m.user_flags.size(); ++i)
+        EXPECT_EQ(m.user_flags[i], 0) << "user flag " << i;
+    EXPECT_EQ(m.instructions_per_second, 1234);
+    EXPECT_EQ(m.display.scale, 2);
+    EXPECT_EQ(m.display.hires, 0u);
+    ASSERT_NE(m.display.surface, nullptr);
+}
+
+TEST_F(MachineStart, MemoryHoldsBothFontsAndNothingElse)
+{
+    EXPECT_TRUE(same_memory(machine->memory, expected_start_image()));
+}
+
+TEST_F(MachineStart, FontInstructionsFindTheirGlyphs)
+{
+    // Fx29 points I at 5*digit and Fx30 at 0x100 + 10*digit.
+    const auto& mem = machine->memory;
+    EXPECT_TRUE(std::equal(small_digits[0xB].begin(), small_digits[0xB].end(), mem.begin() + 0x037));
+    EXPECT_TRUE(std::equal(large_digits[0xA].begin(), large_digits[0xA].end(), mem.begin() + 0x164));
+}
+
+TEST_F(MachineStart, FileThatFillsMemoryIsLoadedToTheLastByte)
+{
+    std::vector<uint8_t> bytes(3584);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    const auto display_before = machine->display;
+
+    EXPECT_EQ(machine_load_rom(machine.get(), write_file("full.ch8", bytes).c_str()), 0);
+
+    auto expected = expected_start_image();
+    std::copy(bytes.begin(), bytes.end(), expected.begin() + 0x200);
+    EXPECT_TRUE(same_memory(machine->memory, expected));
+    EXPECT_EQ(machine->memory[0xFFF], bytes.back());
+    // The record past memory is untouched.
+    EXPECT_EQ(std::memcmp(&machine->display, &display_before, sizeof(Display)), 0);
+    EXPECT_EQ(machine->PC, 0x200);
+}
+
+TEST_F(MachineStart, ShortFileIsLoadedByteForByte)
+{
+    const std::vector<uint8_t> bytes = {0x00, 0xE0, 0xA2, 0x2A, 0xFF};
+    EXPECT_EQ(machine_load_rom(machine.get(), write_file("short.ch8", bytes).c_str()), 0);
+    auto expected = expected_start_image();
+    std::copy(bytes.begin(), bytes.end(), expected.begin() + 0x200);
+    EXPECT_TRUE(same_memory(machine->memory, expected));
+}
+
+TEST_F(MachineStart, EmptyFileLoadsAndLeavesTheProgramAreaZero)
+{
+    EXPECT_EQ(machine_load_rom(machine.get(), write_file("empty.ch8", {}).c_str()), 0);
+    EXPECT_TRUE(same_memory(machine->memory, expected_start_image()));
+}
+
+TEST_F(MachineStart, MissingFileIsRefusedAndMemoryStaysAsStarted)
+{
+    const char* reason = nullptr;
+    EXPECT_EQ(machine_load_rom(machine.get(), (dir + "/absent.ch8").c_str(), &reason), 1);
+    EXPECT_STREQ(reason, "No such file or directory");
+    EXPECT_TRUE(same_memory(machine->memory, expected_start_image()));
+}
+
+TEST_F(MachineStart, FileOneByteTooLongIsRefusedWithoutTouchingMemory)
+{
+    expect_refused(write_file("3585.ch8", std::vector<uint8_t>(3585, 0x11)));
+}
+
+TEST_F(MachineStart, FilesThatAreNoProgramAreRefusedWithoutTouchingMemory)
+{
+    expect_refused(dir);
+    expect_refused("/dev/zero");
+    std::string pipe = dir + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    expect_refused(pipe);
+}
+
+}  // namespace

@@ -1,14 +1,50 @@
-// Placeholder until the paced loop lands: runs instructions back to back.
+// The paced run loop.
 #include "frontend/run_loop.h"
 
-#include "input/input.h"
 #include "machine/machine.h"
 
-int run_loop(Machine* m)
+namespace {
+
+// The tick counter wraps after about 49.7 days; the signed difference keeps
+// the comparison right across the wrap as long as the two readings are less
+// than 2^31 ms apart.
+bool is_after(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
+
+uint8_t count_down(uint8_t timer)
 {
+    return timer >= run_loop_timer_decrement ? static_cast<uint8_t>(timer - run_loop_timer_decrement) : 0;
+}
+
+}  // namespace
+
+int32_t run_loop_instructions_per_batch(int32_t instructions_per_second)
+{
+    int32_t per_batch = instructions_per_second / run_loop_batches_per_second;
+    return per_batch > 0 ? per_batch : 1;
+}
+
+int run_loop(Machine* m, const RunLoopHooks& hooks)
+{
+    const int32_t instructions_per_batch = run_loop_instructions_per_batch(m->instructions_per_second);
+    uint32_t timer_deadline = hooks.ticks() + run_loop_timer_step_ms;
+    uint32_t batch_deadline = hooks.ticks() + run_loop_batch_ms;
+
     for (;;) {
-        input_poll(m);
-        if (machine_step(m) != 0)
-            return 1;
+        for (int32_t done = 0; done < instructions_per_batch; ++done) {
+            hooks.poll(m);
+            if (hooks.step(m) != 0)
+                return 1;
+            // One step at most per instruction, so the steps missed in a stall
+            // are spread over the instructions after it.
+            if (is_after(hooks.ticks(), timer_deadline)) {
+                timer_deadline += run_loop_timer_step_ms;
+                m->DT = count_down(m->DT);
+                m->ST = count_down(m->ST);
+            }
+        }
+        uint32_t now = hooks.ticks();
+        if (is_after(batch_deadline, now))
+            hooks.delay(batch_deadline - now);
+        batch_deadline += run_loop_batch_ms;
     }
 }

@@ -1,10 +1,33 @@
 // The run loop: executes the machine in 5 ms batches at its instruction rate,
 // polling input before every instruction and stepping both timers down by 3
-// every 50 ms.
+// every 50 ms. It paces itself by sleeping, never by busy waiting, and keeps
+// to the rate over a long run: both deadlines move by fixed amounts, so the
+// time lost in a stall is caught up by batches without sleep.
+//
+// The clock, the sleep, the event poll and the interpreter come in through
+// RunLoopHooks; main passes SDL's and the machine's own, tests a fake clock.
 #pragma once
+
+#include <cstdint>
 
 struct Machine;
 
+struct RunLoopHooks {
+    uint32_t (*ticks)();          // milliseconds on a counter that wraps at 2^32
+    void (*delay)(uint32_t ms);   // sleeps for ms milliseconds
+    void (*poll)(Machine* m);     // drains the waiting input events
+    int (*step)(Machine* m);      // one instruction: 0 when executed, else undefined
+};
+
+inline constexpr int32_t run_loop_batch_ms = 5;
+inline constexpr int32_t run_loop_batches_per_second = 1000 / run_loop_batch_ms;  // 200
+inline constexpr int32_t run_loop_timer_step_ms = 50;
+inline constexpr uint8_t run_loop_timer_decrement = 3;
+
+// Instructions per batch for a rate: rate / 200, rounded down, but at least 1,
+// so that a rate the command line would refuse still polls input and can quit.
+int32_t run_loop_instructions_per_batch(int32_t instructions_per_second);
+
 // Runs until the process ends; returns only on an undefined instruction, with
 // the exit status to end with (1).
-int run_loop(Machine* m);
+int run_loop(Machine* m, const RunLoopHooks& hooks);

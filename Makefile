@@ -22,7 +22,7 @@ deps:
 	@sh tools/install-deps.sh
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVANTREL_TESTS=ON
 	cmake --build build -j$(JOBS)
 
 run: build

@@ -10,6 +10,10 @@
 #   SCREENSHOT_OPTIONS  extra vantrel options, e.g. "--scale=2" (default: none)
 #   SCREENSHOT_DISPLAY  the X display to use (default :77)
 #
+# The README's two pictures of the demo, the 64x32 scene and, after key 1, the 128x64 one:
+#   tools/screenshot.sh
+#   SCREENSHOT_KEYS=1 tools/screenshot.sh build/vantrel build/programs/demo.ch8 docs/demo-hires.png
+#
 # Needs Xvfb, xwd, xwininfo, xdpyinfo, xwdtopnm and pnmtopng (apt-get install xvfb x11-apps x11-utils
 # netpbm) and xdotool when SCREENSHOT_KEYS is set. Only this script uses them.
 set -eu

@@ -7,9 +7,10 @@
 // sees PC at the word that follows it. An undefined word returns 1 with
 // nothing but that advance done.
 //
-// Every address taken from I is reduced to 12 bits at the moment of access
-// and every stack, key and flag-store index is bounded here, so no word and
-// no register contents can reach outside the Machine record.
+// Every address taken from I is reduced to 12 bits at the moment of access,
+// the fetch, the stack and the flag store are bounded here and key numbers by
+// input_key_held, so no word and no register contents can reach outside the
+// Machine record.
 #include "machine/machine.h"
 
 #include "input/input.h"

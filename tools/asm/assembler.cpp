@@ -269,7 +269,11 @@ bool choose_form(const std::string& mnemonic, std::string_view operand_text, Sta
         expected += (expected.empty() ? "" : " | ") + describe(form);
     }
     if (expected.empty()) return fail(error, statement->line, "unknown mnemonic '" + mnemonic + "'");
-    std::string written = operand_text.empty() ? "no operands" : "'" + std::string(operand_text) + "'";
+    std::string written = "no operands";
+    if (!operand_text.empty()) {
+        written = "'";
+        written.append(operand_text).append("'");
+    }
     return fail(error, statement->line, "bad operands for " + mnemonic + ": " + written + ", expected " + expected);
 }
 
@@ -355,10 +359,9 @@ bool value_in(const Operand& operand, Range range, int line, Symbols* symbols, i
 }
 
 bool define(Symbols* symbols, std::string_view name, Symbol symbol, std::string* error) {
-    if (!is_identifier(name)) return fail(error, symbol.line, "bad label name '" + std::string(name) + "'");
-    if (is_reserved(name)) {
-        return fail(error, symbol.line, "'" + std::string(name) + "' is a register or keyword, not a label name");
-    }
+    const std::string quoted = std::string("'").append(name).append("'");
+    if (!is_identifier(name)) return fail(error, symbol.line, "bad label name " + quoted);
+    if (is_reserved(name)) return fail(error, symbol.line, quoted + " is a register or keyword, not a label name");
     auto [place, added] = symbols->try_emplace(std::string(name), symbol);
     if (!added) {
         return fail(error, symbol.line, "duplicate label '" + std::string(name) + "' (first defined on line " +

@@ -14,8 +14,11 @@ int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite,
     const bool wide = n == 0 && d->hires;  // 16x16 only in 128x64 mode; 8x16 in 64x32 mode
     const int width = wide ? 16 : 8;
     const int rows = n == 0 ? 16 : n;
-    const int x0 = x % g.width;
-    const int y0 = y % g.height;
+    // Both screen sizes are powers of two, so the modulo is a mask.
+    const int wrap_x = g.width - 1;
+    const int wrap_y = g.height - 1;
+    const int x0 = x & wrap_x;
+    const int y0 = y & wrap_y;
     const bool wraps = x0 + width > g.width || y0 + rows > g.height;
     const int cell = g.cell;
     const std::size_t stride = display_row_words(s);
@@ -25,7 +28,7 @@ int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite,
     // Screen column of each sprite column, wrapped once here instead of per bit.
     int column[16];
     for (int j = 0; j < width; ++j)
-        column[j] = (x0 + j) % g.width * cell;
+        column[j] = ((x0 + j) & wrap_x) * cell;
 
     int collision = 0;
     for (int i = 0; i < rows; ++i) {
@@ -33,7 +36,7 @@ int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite,
         unsigned bits = wide ? (sprite[2 * i] << 8 | sprite[2 * i + 1]) : sprite[i] << 8;
         if (bits == 0)
             continue;
-        uint32_t* top = display_row(s, (y0 + i) % g.height * cell);
+        uint32_t* top = display_row(s, ((y0 + i) & wrap_y) * cell);
         do {
             const int j = std::countl_zero(static_cast<uint16_t>(bits));
             bits &= ~(0x8000u >> j);

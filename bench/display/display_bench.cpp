@@ -1,0 +1,113 @@
+// Calls per second of the display's hot paths at the default scale of 4.
+// Each operation runs on a software surface (the pixel work alone) and on the
+// window of SDL's dummy video driver (the pixel work plus SDL's push).
+#include "display/display.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kScale = 4;
+
+enum Target { software = 0, window = 1 };
+
+struct Screen {
+    Display d{};
+    SDL_Surface* owned = nullptr;
+
+    explicit Screen(Target target)
+    {
+        if (target == window) {
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
+            if (display_init(&d, kScale, 0x000000, 0xFFFFFF) != 0)
+                std::abort();
+            return;
+        }
+        owned = SDL_CreateRGBSurface(SDL_SWSURFACE, 128 * kScale, 64 * kScale, 32, 0x00FF0000, 0x0000FF00,
+                                     0x000000FF, 0);
+        if (owned == nullptr)
+            std::abort();
+        d.surface = owned;
+        d.scale = kScale;
+        d.bg_pixel = SDL_MapRGB(owned->format, 0, 0, 0);
+        d.fg_pixel = SDL_MapRGB(owned->format, 0xFF, 0xFF, 0xFF);
+        display_clear(&d);
+    }
+    ~Screen()
+    {
+        if (owned)
+            SDL_FreeSurface(owned);
+        else
+            SDL_Quit();
+    }
+};
+
+// About half the bits set, like a typical game sprite.
+constexpr std::array<uint8_t, 32> kSprite = {0x3C, 0x7E, 0xDB, 0xFF, 0xBD, 0xC3, 0x7E, 0x3C, 0x18, 0x3C, 0x66,
+                                             0xC3, 0x81, 0xA5, 0x5A, 0x24, 0x0F, 0xF0, 0x33, 0xCC, 0x55, 0xAA,
+                                             0x99, 0x66, 0x3C, 0xC3, 0x18, 0x81, 0xE7, 0x7E, 0x42, 0x24};
+
+void draw(benchmark::State& state, uint32_t hires, uint8_t x, uint8_t y, uint8_t n)
+{
+    Screen s(static_cast<Target>(state.range(0)));
+    s.d.hires = hires;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(display_draw_sprite(&s.d, x, y, kSprite.data(), n));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DrawLow8x15(benchmark::State& state) { draw(state, 0, 20, 10, 15); }
+void BM_DrawHigh16x16(benchmark::State& state) { draw(state, 1, 50, 20, 0); }
+void BM_DrawLow8x15Wrapping(benchmark::State& state) { draw(state, 0, 60, 25, 15); }
+void BM_DrawHigh16x16Wrapping(benchmark::State& state) { draw(state, 1, 120, 56, 0); }
+
+void BM_ScrollDown4(benchmark::State& state)
+{
+    Screen s(static_cast<Target>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(display_scroll_down(&s.d, 4));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ScrollLeft(benchmark::State& state)
+{
+    Screen s(static_cast<Target>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(display_scroll_left(&s.d));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ScrollRight(benchmark::State& state)
+{
+    Screen s(static_cast<Target>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(display_scroll_right(&s.d));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Clear(benchmark::State& state)
+{
+    Screen s(static_cast<Target>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(display_clear(&s.d));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void targets(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("window")->Arg(software)->Arg(window);
+}
+
+BENCHMARK(BM_DrawLow8x15)->Apply(targets);
+BENCHMARK(BM_DrawHigh16x16)->Apply(targets);
+BENCHMARK(BM_DrawLow8x15Wrapping)->Apply(targets);
+BENCHMARK(BM_DrawHigh16x16Wrapping)->Apply(targets);
+BENCHMARK(BM_ScrollDown4)->Apply(targets);
+BENCHMARK(BM_ScrollLeft)->Apply(targets);
+BENCHMARK(BM_ScrollRight)->Apply(targets);
+BENCHMARK(BM_Clear)->Apply(targets);
+
+}  // namespace

@@ -77,7 +77,7 @@ TEST_P(FrameTable, RefusedLockChangesAndPushesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, FrameTable,
+INSTANTIATE_TEST_SUITE_P(Display, FrameTable,
                          ::testing::Combine(::testing::Values(1, 2, 4), ::testing::Values(0u, 1u),
                                             ::testing::ValuesIn(kOperations)),
                          [](const auto& info) {

@@ -218,7 +218,7 @@ TEST_P(CellTable, TopLeftPixelDecides)
     EXPECT_TRUE(picture_is(t, c.lit));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, CellTable,
+INSTANTIATE_TEST_SUITE_P(Sprite, CellTable,
                          ::testing::Combine(::testing::Values(1, 2, 4), ::testing::Values(0u, 1u),
                                             ::testing::ValuesIn(kCellCases)),
                          [](const auto& info) {
@@ -299,14 +299,14 @@ TEST_P(EachScale, HighPictureDrawnOverInLowMode)
     EXPECT_TRUE(picture_is(t, {{2, 1}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EachMode,
+INSTANTIATE_TEST_SUITE_P(Sprite, EachMode,
                          ::testing::Combine(::testing::Values(1, 2, 4), ::testing::Values(0u, 1u)),
                          [](const auto& info) {
                              return "Scale" + std::to_string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "_High" : "_Low");
                          });
 
-INSTANTIATE_TEST_SUITE_P(Scales, EachScale, ::testing::Values(1, 2, 4),
+INSTANTIATE_TEST_SUITE_P(Sprite, EachScale, ::testing::Values(1, 2, 4),
                          [](const auto& info) { return "Scale" + std::to_string(info.param); });
 
 }  // namespace

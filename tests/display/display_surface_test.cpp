@@ -53,7 +53,7 @@ int words_equal_to(SDL_Surface* s, uint32_t v)
     return count;
 }
 
-class Window : public ::testing::Test {
+class DisplayWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -86,7 +86,7 @@ const std::vector<InitCase> kInitCases = {
     {"PrimaryColours", 3, 0xFF0000, 0x0000FF, {0xFF, 0, 0}, {0, 0, 0xFF}},
 };
 
-class InitTable : public Window, public ::testing::WithParamInterface<InitCase> {};
+class InitTable : public DisplayWindow, public ::testing::WithParamInterface<InitCase> {};
 
 TEST_P(InitTable, OpensTheWindowInTheBackgroundColour)
 {
@@ -112,7 +112,7 @@ TEST_P(InitTable, OpensTheWindowInTheBackgroundColour)
 INSTANTIATE_TEST_SUITE_P(Display, InitTable, ::testing::ValuesIn(kInitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Window, SameColourTwiceIsAcceptedAndEveryCellReadsLit)
+TEST_F(DisplayWindow, SameColourTwiceIsAcceptedAndEveryCellReadsLit)
 {
     Display d{};
     ASSERT_EQ(display_init(&d, 2, 0x336699, 0x336699), 0);
@@ -123,7 +123,7 @@ TEST_F(Window, SameColourTwiceIsAcceptedAndEveryCellReadsLit)
     EXPECT_EQ(words_equal_to(d.surface, d.bg_pixel), d.surface->h * (d.surface->pitch / 4));
 }
 
-TEST_F(Window, RefusedLockStillOpensTheWindowButLeavesItUnpainted)
+TEST_F(DisplayWindow, RefusedLockStillOpensTheWindowButLeavesItUnpainted)
 {
     refuse_window_lock = true;
     Display d{};

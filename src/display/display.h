@@ -29,7 +29,7 @@ int display_init(Display* d, int32_t scale, int32_t background, int32_t foregrou
 // Returns 0, or -1 when the lock was refused.
 int display_clear(Display* d);
 
-// XORs an 8-wide sprite of n rows (n = 0: 8x16 in 64x32 mode, 16x16 in 128x64
+// XORs a sprite of n rows, 8 wide (n = 0: 8x16 in 64x32 mode, 16x16 in 128x64
 // mode) at (x, y), wrapping at the edges. Returns 1 when a lit cell was turned
 // off, 0 when none was, -1 when the lock was refused.
 int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite, uint8_t n);

@@ -61,11 +61,13 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_TEST_SECONDS)
 
-# Google Benchmark figures for the hot paths, built optimised.
+# Google Benchmark figures for the hot paths, built optimised, then whole-process
+# figures of vantrel in a window of a private Xvfb (docs/benchmarks.md).
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCH=ON -DVANTREL_TESTS=OFF
 	cmake --build build-bench -j$(JOBS)
 	for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	sh tools/bench-process.sh build-bench
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

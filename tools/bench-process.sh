@@ -1,0 +1,137 @@
+#!/bin/sh
+# Whole-process figures for vantrel in a real window of a private Xvfb server:
+#   - CPU time per wall second over 10 s at the default rate, for a game-like
+#     program and for one that draws on every instruction (vantrel and Xvfb);
+#   - the instruction rate achieved over about 10 s against 200 * (rate / 200);
+#   - the highest rate with --freq=1000000000, next to what input_poll alone
+#     manages on the same display.
+# Usage: tools/bench-process.sh [build directory, default build-bench]
+# The build directory must hold vantrel, vantrel-asm and vantrel-poll-rate.
+set -eu
+
+build=${1:-build-bench}
+vantrel=$build/vantrel
+assembler=$build/vantrel-asm
+poll_rate=$build/vantrel-poll-rate
+programs=$(dirname "$0")/../bench/process
+for tool in "$vantrel" "$assembler" "$poll_rate"; do
+    [ -x "$tool" ] || { echo "vantrel: $tool is missing; build $build first"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# Xvfb picks a free display itself and writes its number to fd 3 once it
+# accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+tries=0
+while [ ! -s "$work/display" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "vantrel: Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
+    fi
+    sleep 0.1
+done
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+unset SDL_VIDEODRIVER
+
+now_ns() { date +%s%N; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+ticks_per_second=$(getconf CLK_TCK)
+
+assemble() {  # <source> <output>
+    "$assembler" "$1" "$2" >/dev/null
+}
+
+# CPU share of vantrel and of Xvfb over 10 s, after 2 s for start-up.
+cpu_share() {  # <label> <program.asm> [VAR=value ...]
+    label=$1; source=$2; shift 2
+    assemble "$source" "$work/cpu.ch8"
+    env "$@" "$vantrel" "$work/cpu.ch8" >/dev/null &
+    pid=$!
+    sleep 2
+    t0=$(now_ns); c0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb_pid")
+    sleep 10
+    t1=$(now_ns); c1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb_pid")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    awk -v label="$label" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$((t1 - t0))" -v hz="$ticks_per_second" \
+        'BEGIN { printf "cpu   %-46s vantrel %5.2f %% of one core, Xvfb %5.2f %%\n", label, 100 * c / hz / (t / 1e9), 100 * x / hz / (t / 1e9) }'
+}
+
+# The count program with its three loop counts; prints its instruction count.
+count_program() {  # <rounds1> <rounds2> <rounds3> <output>
+    sed -e "s/^rounds1 EQU .*/rounds1 EQU $1/" -e "s/^rounds2 EQU .*/rounds2 EQU $2/" \
+        -e "s/^rounds3 EQU .*/rounds3 EQU $3/" "$programs/count.asm" >"$work/count.asm"
+    assemble "$work/count.asm" "$4"
+    b=$1; c=$2; d=$3
+    [ "$b" -ne 0 ] || b=256
+    [ "$c" -ne 0 ] || c=256
+    [ "$d" -ne 0 ] || d=256
+    echo $((3 * d * (c * (b + 1) + 1) + 1))
+}
+
+# Wall time in ns of one whole run, start-up included; it must end by EXIT.
+run_ns() {  # <program.ch8> <options...>
+    program=$1; shift
+    t0=$(now_ns)
+    status=0
+    "$vantrel" "$@" "$program" >/dev/null || status=$?
+    t1=$(now_ns)
+    [ "$status" -eq 0 ] || { echo "vantrel: $program ended with status $status" >&2; exit 1; }
+    echo $((t1 - t0))
+}
+
+# The rate over the difference of a short and a long run, so that start-up
+# and shut-down cancel out; three pairs, after one run to warm the caches.
+achieved_rate() {  # <freq>
+    expected=$((200 * ($1 / 200)))
+    n1=$(count_program 132 1 1 "$work/short.ch8")
+    n2=$(count_program 132 $((10 * expected / 399)) 1 "$work/long.ch8")
+    run_ns "$work/short.ch8" "--freq=$1" >/dev/null
+    rates=""
+    for pair in 1 2 3; do
+        t1=$(run_ns "$work/short.ch8" "--freq=$1")
+        t2=$(run_ns "$work/long.ch8" "--freq=$1")
+        rates="$rates $(awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" 'BEGIN { printf "%.3f", n / (t / 1e9) }')"
+    done
+    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v f="$1" -v e="$expected" -v n="$((n2 - n1))" \
+        '{ printf "rate  --freq=%-5s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
+}
+
+# What makes SDL present the window through its own pixel copies (XShm)
+# instead of an OpenGL texture, which under Xvfb is Mesa's software renderer.
+plain_present="SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
+
+cpu_share "game: 4 sprites redrawn every timer step" "$programs/game.asm"
+cpu_share "a sprite drawn on every instruction" "$programs/draw_every.asm"
+# shellcheck disable=SC2086
+cpu_share "game, plain present (*)" "$programs/game.asm" $plain_present
+# shellcheck disable=SC2086
+cpu_share "a sprite every instruction, plain present (*)" "$programs/draw_every.asm" $plain_present
+echo "      (*) with $plain_present"
+achieved_rate 800
+achieved_rate 1100
+
+# The highest rate: a calibration run of 197380 instructions, then a run of
+# about five seconds.
+max=1000000000
+n1=$(count_program 0 0 1 "$work/short.ch8")
+t1=$(run_ns "$work/short.ch8" "--freq=$max")
+rounds=$(awk -v n="$n1" -v t="$t1" 'BEGIN { d = int(5 * n / (t / 1e9) / n) + 1; if (d < 2) d = 2; if (d > 255) d = 255; print d }')
+n2=$(count_program 0 0 "$rounds" "$work/long.ch8")
+t2=$(run_ns "$work/long.ch8" "--freq=$max")
+polls=$("$poll_rate")
+awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" -v p="$polls" \
+    'BEGIN { r = n / (t / 1e9); printf "max   --freq=1000000000 %d instructions in %.3f s: %.0f/s; input_poll alone: %.0f/s; %.1f %% of it\n", n, t / 1e9, r, p, 100 * r / p }'

@@ -101,7 +101,7 @@ achieved_rate() {  # <freq>
     n2=$(count_program 132 $((10 * expected / 399)) 1 "$work/long.ch8")
     run_ns "$work/short.ch8" "--freq=$1" >/dev/null
     rates=""
-    for pair in 1 2 3; do
+    for _ in 1 2 3; do
         t1=$(run_ns "$work/short.ch8" "--freq=$1")
         t2=$(run_ns "$work/long.ch8" "--freq=$1")
         rates="$rates $(awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" 'BEGIN { printf "%.3f", n / (t / 1e9) }')"

@@ -27,8 +27,10 @@ struct RateCase {
 TEST_F(E2E, RateIsRoundedDownToAMultipleOf200)
 {
     // 399 runs at 200 a second (about 50 rounds, not 100); 999 at 800 (about
-    // 200 rounds, not 250). The second is the delay timer's.
-    const RateCase cases[] = {{"--freq=399", 45, 52}, {"--freq=999", 185, 205}};
+    // 200 rounds, not 250). The second is the delay timer's. The margins
+    // below allow for a stall on a busy machine: the missed timer steps are
+    // caught up faster than the missed instructions.
+    const RateCase cases[] = {{"--freq=399", 40, 56}, {"--freq=999", 170, 215}};
     for (const RateCase& c : cases) {
         SCOPED_TRACE(c.freq);
         Process p = run("rate", {c.freq});

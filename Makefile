@@ -35,10 +35,23 @@ test: test-unit test-sanitize test-fuzz
 test-unit: build
 	ctest --test-dir build --output-on-failure -j$(JOBS)
 
+# A sanitizer report ends a process with status 86, never with the 1 that
+# vantrel itself uses, so a test that expects status 1 cannot pass on a crash.
+# Leaks are checked, except inside SDL (tools/lsan-suppressions.txt). Death
+# tests re-run their binary instead of forking it, since a fork taken while
+# SDL's timer thread runs can leave the leak checker waiting on a lock forever.
+# The window tests (E2E.*) run vantrel on an X server, where SDL loads X11,
+# D-Bus and Mesa, whose own leaks carry no stack to suppress them by: only
+# those run without the leak check.
+SANITIZE_ENV = GTEST_DEATH_TEST_STYLE=threadsafe \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0
 test-sanitize: deps
 	CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON
 	cmake --build build-asan -j$(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+	$(SANITIZE_ENV) ASAN_OPTIONS=exitcode=86 \
+		ctest --test-dir build-asan --output-on-failure -j$(JOBS) -E '^E2E\.'
+	$(SANITIZE_ENV) ASAN_OPTIONS=exitcode=86:detect_leaks=0 \
+		ctest --test-dir build-asan --output-on-failure -j$(JOBS) -R '^E2E\.'
 
 # The fuzz target, built with clang, libFuzzer and both sanitizers. It runs on a
 # working copy of the seeds in build-fuzz/corpus (fuzz/corpus stays as

@@ -12,6 +12,12 @@ static uint32_t map_colour(SDL_Surface* s, int32_t rgb)
 
 int display_init(Display* d, int32_t scale, int32_t background, int32_t foreground)
 {
+    // Every sprite and scroll pushes its change at once, hundreds of times a
+    // second. Over SDL 2 each push is a full present; through OpenGL that costs
+    // a core-eating few milliseconds, through SDL's software renderer a few
+    // tens of microseconds. A user's own settings of these two still win.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         return 1;
     atexit(SDL_Quit);

@@ -14,7 +14,7 @@
 #   tools/screenshot.sh
 #   SCREENSHOT_KEYS=1 tools/screenshot.sh build/vantrel build/programs/demo.ch8 docs/demo-hires.png
 #
-# Needs Xvfb, xwd, xwininfo, xdpyinfo, xwdtopnm and pnmtopng (apt-get install xvfb x11-apps x11-utils
+# Needs Xvfb, xwd, xwininfo, xdpyinfo, xwdtopnm, ppmhist and pnmtopng (apt-get install xvfb x11-apps x11-utils
 # netpbm) and xdotool when SCREENSHOT_KEYS is set. Only this script uses them.
 set -eu
 
@@ -26,7 +26,7 @@ keys=${SCREENSHOT_KEYS:-}
 options=${SCREENSHOT_OPTIONS:-}
 display=${SCREENSHOT_DISPLAY:-:77}
 
-need="Xvfb xwd xwininfo xdpyinfo xwdtopnm pnmtopng"
+need="Xvfb xwd xwininfo xdpyinfo xwdtopnm ppmhist pnmtopng"
 [ -z "$keys" ] || need="$need xdotool"
 for tool in $need; do
     command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (see the top of $0)"; exit 1; }
@@ -94,8 +94,22 @@ done
 sleep "$wait_seconds"
 kill -0 "$vantrel_pid" 2>/dev/null || { echo "screenshot: vantrel ended before the picture was taken"; exit 1; }
 
-xwd -display "$display" -name Vantrel -nobdrs -silent >"$scratch/window.xwd"
-xwdtopnm "$scratch/window.xwd" 2>/dev/null | pnmtopng >"$scratch/window.png" 2>/dev/null
+# Programs move a sprite by erasing it and drawing it again, so one capture can fall between the
+# two. Of a few captures a frame apart, keep the one with the fewest pixels in its commonest
+# colour (the background), that is with the most drawn.
+best=""
+best_background=""
+for shot in 1 2 3 4 5; do
+    xwd -display "$display" -name Vantrel -nobdrs -silent >"$scratch/window.xwd"
+    xwdtopnm "$scratch/window.xwd" 2>/dev/null >"$scratch/shot$shot.ppm"
+    background=$(ppmhist -noheader -sort=frequency "$scratch/shot$shot.ppm" | awk 'NR == 1 { print $5 }')
+    if [ -z "$best" ] || [ "$background" -lt "$best_background" ]; then
+        best=$shot
+        best_background=$background
+    fi
+    sleep 0.05
+done
+pnmtopng "$scratch/shot$best.ppm" >"$scratch/window.png" 2>/dev/null
 mkdir -p "$(dirname "$output")"
 mv "$scratch/window.png" "$output"
 echo "screenshot: wrote $output"

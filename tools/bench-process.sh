@@ -110,17 +110,18 @@ achieved_rate() {  # <freq>
         '{ printf "rate  --freq=%-5s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
 }
 
-# What makes SDL present the window through its own pixel copies (XShm)
-# instead of an OpenGL texture, which under Xvfb is Mesa's software renderer.
-plain_present="SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
+# vantrel asks SDL to present the window through its own pixel copies (XShm);
+# for comparison, the OpenGL texture path it would take otherwise, which under
+# Xvfb is Mesa's software renderer.
+opengl_present="SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1"
 
 cpu_share "game: 4 sprites redrawn every timer step" "$programs/game.asm"
 cpu_share "a sprite drawn on every instruction" "$programs/draw_every.asm"
 # shellcheck disable=SC2086
-cpu_share "game, plain present (*)" "$programs/game.asm" $plain_present
+cpu_share "game, OpenGL present (*)" "$programs/game.asm" $opengl_present
 # shellcheck disable=SC2086
-cpu_share "a sprite every instruction, plain present (*)" "$programs/draw_every.asm" $plain_present
-echo "      (*) with $plain_present"
+cpu_share "a sprite every instruction, OpenGL present (*)" "$programs/draw_every.asm" $opengl_present
+echo "      (*) with $opengl_present"
 achieved_rate 800
 achieved_rate 1100
 

@@ -1,6 +1,7 @@
 // The real binary, started the way a user starts it: what it prints and how it ends.
 #include "child_process.h"
 #include "command_line_cases.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -55,22 +56,13 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(vantrel_binary().empty()) << "VANTREL_BINARY is not set";
-        char pattern[] = "/tmp/vantrel-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
+        ASSERT_FALSE(scratch.path().empty());
+        dir = scratch.path();
     }
 
     std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        std::string path = dir + "/" + name;
-        std::ofstream f(path, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return scratch.write(name, bytes);
     }
 
     static std::string refused(const std::string& path, const std::string& reason)
@@ -89,6 +81,7 @@ protected:
         EXPECT_LT(r.seconds, quick_exit_seconds);
     }
 
+    ScratchDir scratch;
     std::string dir;
 };
 

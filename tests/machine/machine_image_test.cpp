@@ -1,5 +1,6 @@
 // The machine's starting state: registers, the two fonts and the program file.
 #include "machine/machine.h"
+#include "scratch_dir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -85,23 +86,14 @@ protected:
         std::memset(static_cast<void*>(machine.get()), 0xA5, sizeof(Machine));
         ASSERT_EQ(machine_init(machine.get(), 2, 1234, 0x000000, 0xFFFFFF), 0) << SDL_GetError();
 
-        char pattern[] = "/tmp/vantrel-machine-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        dir = scratch.path();
     }
-    void TearDown() override
-    {
-        SDL_Quit();
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { SDL_Quit(); }
 
     std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        std::string path = dir + "/" + name;
-        std::ofstream f(path, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return scratch.write(name, bytes);
     }
 
     // Fills the program area with a marker, loads `path` and expects a refusal
@@ -118,6 +110,7 @@ protected:
     }
 
     std::unique_ptr<Machine> machine;
+    ScratchDir scratch;
     std::string dir;
 };
 

@@ -29,13 +29,17 @@ int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
     m->PC = machine_program_start;
 
     int result = display_init(&m->display, scale, background, foreground);
+    // Without a window the run stops here; starting the timer would also
+    // clear SDL's error text, which the caller reports.
+    if (result != 0)
+        return result;
     SDL_InitSubSystem(SDL_INIT_TIMER);
 
     std::copy(small_font.begin(), small_font.end(), m->memory.begin() + small_font_address);
     std::copy(large_font.begin(), large_font.end(), m->memory.begin() + large_font_address);
 
     srand(SDL_GetTicks() ^ static_cast<unsigned>(getpid()));
-    return result;
+    return 0;
 }
 
 int machine_load_rom(Machine* m, const char* path, const char** reason)

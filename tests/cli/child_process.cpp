@@ -23,7 +23,8 @@ std::string vantrel_binary()
 }
 
 ChildResult run_child(const std::string& binary, const std::string& argv0,
-                      const std::vector<std::string>& args, double timeout_seconds)
+                      const std::vector<std::string>& args, double timeout_seconds,
+                      const std::string& video_driver)
 {
     ChildResult r;
     int out_pipe[2];
@@ -50,7 +51,7 @@ ChildResult run_child(const std::string& binary, const std::string& argv0,
             dup2(in, 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", video_driver.c_str(), 1);
         execv(binary.c_str(), argv.data());
         _exit(127);
     }

@@ -17,7 +17,9 @@ struct ChildResult {
 std::string vantrel_binary();
 
 // Starts `binary` with argv[0] = argv0 and the given arguments, standard input
-// from /dev/null and SDL's dummy video driver, and waits at most timeout_seconds;
-// a child still running then is killed and reported as timed out.
+// from /dev/null and SDL's video driver set to video_driver (the dummy one
+// unless said otherwise), and waits at most timeout_seconds; a child still
+// running then is killed and reported as timed out.
 ChildResult run_child(const std::string& binary, const std::string& argv0,
-                      const std::vector<std::string>& args, double timeout_seconds = 10.0);
+                      const std::vector<std::string>& args, double timeout_seconds = 10.0,
+                      const std::string& video_driver = "dummy");

@@ -147,6 +147,18 @@ TEST_F(ProgramFile, EmptyFileLoadsAndStopsAtItsFirstWord)
     EXPECT_EQ(r.status, 1);
 }
 
+TEST_F(ProgramFile, WindowThatCannotOpenIsReportedWithSdlsReason)
+{
+    // No such video driver: SDL cannot start, and its own words say why.
+    ChildResult r = run_child(vantrel_binary(), "renamed-interpreter", {write_file("exit.ch8", {0x00, 0xFD})},
+                              10.0, "no-such-driver");
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.out, "vantrel: cannot open the window: no-such-driver not available\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+}
+
 TEST_F(ProgramFile, FileThatFillsMemoryLoadsAndRunsToItsLastWord)
 {
     // JP 0xFFE at 0x200, zeros, and EXIT (00FD) in the last two bytes of memory:

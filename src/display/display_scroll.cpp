@@ -32,7 +32,8 @@ int display_scroll_down(Display* d, uint8_t n)
     return 0;
 }
 
-int display_scroll_left(Display* d)
+// Moves every row 4*scale columns sideways; the band it leaves becomes background.
+static int scroll_sideways(Display* d, bool to_left)
 {
     SDL_Surface* s = d->surface;
     if (!display_lock(s))
@@ -42,8 +43,13 @@ int display_scroll_left(Display* d)
     if (shift > 0) {
         for (int r = 0; r < s->h; ++r) {
             uint32_t* p = display_row(s, r);
-            std::copy(p + shift, p + w, p);  // left first
-            std::fill(p + w - shift, p + w, d->bg_pixel);
+            if (to_left) {
+                std::copy(p + shift, p + w, p);  // left first
+                std::fill(p + w - shift, p + w, d->bg_pixel);
+            } else {
+                std::copy_backward(p, p + w - shift, p + w);  // right first
+                std::fill(p, p + shift, d->bg_pixel);
+            }
         }
     }
     display_unlock(s);
@@ -51,21 +57,12 @@ int display_scroll_left(Display* d)
     return 0;
 }
 
+int display_scroll_left(Display* d)
+{
+    return scroll_sideways(d, true);
+}
+
 int display_scroll_right(Display* d)
 {
-    SDL_Surface* s = d->surface;
-    if (!display_lock(s))
-        return -1;
-    const int w = s->w;
-    const int shift = scroll_distance(4LL * d->scale, w);
-    if (shift > 0) {
-        for (int r = 0; r < s->h; ++r) {
-            uint32_t* p = display_row(s, r);
-            std::copy_backward(p, p + w - shift, p + w);  // right first
-            std::fill(p, p + shift, d->bg_pixel);
-        }
-    }
-    display_unlock(s);
-    display_push_all(s);
-    return 0;
+    return scroll_sideways(d, false);
 }

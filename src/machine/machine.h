@@ -6,14 +6,11 @@
 #pragma once
 
 #include "display/display.h"
+#include "machine/machine_memory.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-inline constexpr uint16_t machine_program_start = 0x200;
-inline constexpr size_t machine_memory_size = 4096;
-inline constexpr size_t machine_max_program_size = machine_memory_size - machine_program_start;  // 3584
 
 struct Machine {
     std::array<uint8_t, 16> V;        // V0..VF; VF is also the flag register

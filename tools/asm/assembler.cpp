@@ -4,6 +4,9 @@
 // known, checks their ranges and emits the bytes.
 #include "assembler.h"
 
+#include "instructions.h"
+#include "machine/machine_memory.h"
+
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -11,85 +14,11 @@
 
 namespace {
 
-// What an operand is, as written (reg, value, the keywords), and what a form
-// expects in a slot (reg, v0, addr, byte, nibble, the keywords).
-enum class Kind : uint8_t {
-    none,
-    reg,     // Vx: the first register of a form goes to x, the second to y
-    v0,      // exactly V0, not encoded (JP V0, addr)
-    value,   // a number, label or constant expression
-    addr,    // value in bits 11..0
-    byte,    // value in bits 7..0
-    nibble,  // value in bits 3..0
-    i, i_indirect, dt, st, k, f, hf, b, r,
-};
-
-struct Form {
-    std::string_view mnemonic;
-    std::array<Kind, 3> slots;
-    uint16_t word;  // the word with every field zero
-};
-
-using enum Kind;
-
-// Every instruction form, one per word of the instruction set.
-constexpr Form forms[] = {
-    {"CLS",  {},                       0x00E0},
-    {"RET",  {},                       0x00EE},
-    {"SCD",  {nibble},                 0x00C0},
-    {"SCR",  {},                       0x00FB},
-    {"SCL",  {},                       0x00FC},
-    {"EXIT", {},                       0x00FD},
-    {"LOW",  {},                       0x00FE},
-    {"HIGH", {},                       0x00FF},
-    {"JP",   {addr},                   0x1000},
-    {"JP",   {v0, addr},               0xB000},
-    {"CALL", {addr},                   0x2000},
-    {"SE",   {reg, byte},              0x3000},
-    {"SE",   {reg, reg},               0x5000},
-    {"SNE",  {reg, byte},              0x4000},
-    {"SNE",  {reg, reg},               0x9000},
-    {"LD",   {reg, byte},              0x6000},
-    {"LD",   {reg, reg},               0x8000},
-    {"LD",   {i, addr},                0xA000},
-    {"LD",   {reg, dt},                0xF007},
-    {"LD",   {reg, k},                 0xF00A},
-    {"LD",   {dt, reg},                0xF015},
-    {"LD",   {st, reg},                0xF018},
-    {"LD",   {f, reg},                 0xF029},
-    {"LD",   {hf, reg},                0xF030},
-    {"LD",   {b, reg},                 0xF033},
-    {"LD",   {i_indirect, reg},        0xF055},
-    {"LD",   {reg, i_indirect},        0xF065},
-    {"LD",   {r, reg},                 0xF075},
-    {"LD",   {reg, r},                 0xF085},
-    {"ADD",  {reg, byte},              0x7000},
-    {"ADD",  {reg, reg},               0x8004},
-    {"ADD",  {i, reg},                 0xF01E},
-    {"OR",   {reg, reg},               0x8001},
-    {"AND",  {reg, reg},               0x8002},
-    {"XOR",  {reg, reg},               0x8003},
-    {"SUB",  {reg, reg},               0x8005},
-    {"SHR",  {reg},                    0x8006},
-    {"SHR",  {reg, reg},               0x8006},
-    {"SUBN", {reg, reg},               0x8007},
-    {"SHL",  {reg},                    0x800E},
-    {"SHL",  {reg, reg},               0x800E},
-    {"RND",  {reg, byte},              0xC000},
-    {"DRW",  {reg, reg, nibble},       0xD000},
-    {"SKP",  {reg},                    0xE09E},
-    {"SKNP", {reg},                    0xE0A1},
-};
-
-struct Keyword {
-    std::string_view text;
-    Kind kind;
-};
-
-constexpr Keyword keywords[] = {
-    {"I", i}, {"[I]", i_indirect}, {"DT", dt}, {"ST", st}, {"K", k},
-    {"F", f}, {"HF", hf}, {"B", b}, {"R", r},
-};
+using Kind = AsmKind;
+using Form = AsmForm;
+using enum AsmKind;
+using asm_table::forms;
+using asm_table::keywords;
 
 struct Operand {
     Kind kind;
@@ -189,7 +118,7 @@ int register_number(std::string_view text) {
 bool is_reserved(std::string_view name) {
     if (register_number(name) != -1) return true;
     std::string word = upper(name);
-    for (const Keyword& keyword : keywords) {
+    for (const AsmKeyword& keyword : keywords) {
         if (keyword.text == word) return true;
     }
     return false;
@@ -206,7 +135,7 @@ bool classify(std::string_view text, int line, Operand* operand, std::string* er
     for (char c : upper(text)) {
         if (!std::isspace(static_cast<unsigned char>(c))) word += c;  // "[ I ]" is "[I]"
     }
-    for (const Keyword& keyword : keywords) {
+    for (const AsmKeyword& keyword : keywords) {
         if (keyword.text == word) {
             *operand = {keyword.kind, 0, text};
             return true;
@@ -227,16 +156,10 @@ bool fits(Kind slot, const Operand& operand) {
     }
 }
 
-size_t slot_count(const Form& form) {
-    size_t count = 0;
-    while (count < form.slots.size() && form.slots[count] != none) ++count;
-    return count;
-}
-
 std::string describe(const Form& form) {
     std::string text(form.mnemonic);
     int registers = 0;
-    for (size_t n = 0; n < slot_count(form); ++n) {
+    for (size_t n = 0; n < asm_slot_count(form); ++n) {
         text += n == 0 ? " " : ", ";
         switch (form.slots[n]) {
         case reg: text += registers++ == 0 ? "Vx" : "Vy"; break;
@@ -244,10 +167,7 @@ std::string describe(const Form& form) {
         case addr: text += "addr"; break;
         case byte: text += "kk"; break;
         case nibble: text += "n"; break;
-        default:
-            for (const Keyword& keyword : keywords) {
-                if (keyword.kind == form.slots[n]) text += keyword.text;
-            }
+        default: text += asm_keyword_text(form.slots[n]); break;
         }
     }
     return text;
@@ -259,7 +179,7 @@ bool choose_form(const std::string& mnemonic, std::string_view operand_text, Sta
     std::string expected;
     for (const Form& form : forms) {
         if (form.mnemonic != mnemonic) continue;
-        size_t count = slot_count(form);
+        size_t count = asm_slot_count(form);
         bool match = count == statement->operands.size();
         for (size_t n = 0; match && n < count; ++n) match = fits(form.slots[n], statement->operands[n]);
         if (match) {
@@ -445,7 +365,7 @@ bool parse_line(std::string_view text, int line, uint32_t* address, Symbols* sym
                                                          : choose_form(mnemonic, rest, &statement, error);
     if (!laid_out) return false;
     *address += statement.size;
-    if (*address > asm_memory_end) return fail(error, line, "program does not fit in memory (it passes 0xFFF)");
+    if (*address > machine_memory_size) return fail(error, line, "program does not fit in memory (it passes 0xFFF)");
     statements->push_back(std::move(statement));
     return true;
 }
@@ -455,7 +375,7 @@ bool encode(const Statement& statement, Symbols* symbols, uint16_t* word, std::s
     const Form& form = *statement.form;
     *word = form.word;
     int registers = 0;
-    for (size_t n = 0; n < slot_count(form); ++n) {
+    for (size_t n = 0; n < asm_slot_count(form); ++n) {
         const Operand& operand = statement.operands[n];
         int64_t field = 0;
         switch (form.slots[n]) {
@@ -517,7 +437,7 @@ bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::strin
     Symbols symbols;
     std::vector<std::string_view> constants;
     std::vector<Statement> statements;
-    uint32_t address = asm_origin;
+    uint32_t address = machine_program_start;
     int line = 1;
     for (size_t start = 0; start <= source.size(); ++line) {
         size_t end = source.find('\n', start);

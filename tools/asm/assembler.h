@@ -23,9 +23,6 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr uint16_t asm_origin = 0x200;     // address of the first byte of the image
-inline constexpr uint32_t asm_memory_end = 0x1000; // the image may not reach past 0xFFF
-
 // Assembles `source`. On success fills *out with the image (its first byte
 // belongs at 0x200) and returns true. On failure returns false, leaves *out
 // empty and sets *error to "line N: <what is wrong>" for the first fault found.

@@ -1,0 +1,11 @@
+// The bounds of the machine's memory and where a program file goes in it.
+// Apart from machine.h, which brings in the display and SDL, so that tools
+// without a window (the assembler and disassembler) share the same figures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr uint16_t machine_program_start = 0x200;
+inline constexpr size_t machine_memory_size = 4096;
+inline constexpr size_t machine_max_program_size = machine_memory_size - machine_program_start;  // 3584

@@ -1,0 +1,19 @@
+// The disassembler: a program file back into source that the assembler turns
+// into the same bytes, and the text of single words for traces.
+//
+// Usage:
+//   std::string line = asm_disassemble_word(0x6120);  // "LD V1, 0x20"
+//   std::string listing;
+//   if (asm_disassemble(bytes, "game.ch8", &listing)) fputs(listing.c_str(), stdout);
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The text of one word as a listing shows it, with addresses as numbers and
+// no comment: "JP 0x2A4", "LD V1, 0x20", "DRW V1, V2, 5". A word that no
+// mnemonic stands for comes back as data, "DW 0x5121". Assembling the text
+// gives the word back.
+std::string asm_disassemble_word(uint16_t word);

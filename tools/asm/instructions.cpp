@@ -1,0 +1,18 @@
+// Looking words up in the instruction table.
+#include "instructions.h"
+
+const AsmForm* asm_form_of(uint16_t word) {
+    // The first form that fits wins; the table lists the shorter way of
+    // writing a word first.
+    for (const AsmForm& form : asm_table::forms) {
+        if ((word & ~asm_field_mask(form)) == form.word) return &form;
+    }
+    return nullptr;
+}
+
+std::string_view asm_keyword_text(AsmKind kind) {
+    for (const AsmKeyword& keyword : asm_table::keywords) {
+        if (keyword.kind == kind) return keyword.text;
+    }
+    return {};
+}

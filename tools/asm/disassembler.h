@@ -17,3 +17,11 @@
 // mnemonic stands for comes back as data, "DW 0x5121". Assembling the text
 // gives the word back.
 std::string asm_disassemble_word(uint16_t word);
+
+// Writes `program`, a program file as loaded at 0x200, as source text for the
+// assembler, which turns it back into exactly these bytes. The code reached by
+// following the program from 0x200 is shown as instructions, the rest as data;
+// addresses inside the file that code jumps to, calls or loads into I get
+// names (sub_2A4, label_2B0, data_3C0). `title` heads the listing, usually the
+// file's name. Returns false, with *listing empty, for more than 3584 bytes.
+bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, std::string* listing);

@@ -1,7 +1,11 @@
-// vantrel-asm <in.asm> <out.ch8>: assembles one source file into a program
-// file. On any fault it prints one line, leaves no output file behind (so a
-// build cannot pick up a stale program) and exits with status 1.
+// vantrel-asm [-o FILE] <source.asm>, or vantrel-asm <source.asm> <program.ch8>
+// as the build runs it: assembles one source file into a program file. On any
+// fault it prints one line on standard error, leaves no output file behind (so
+// a build cannot pick up a stale program) and exits with status 1.
 #include "assembler.h"
+#include "tool_support.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -9,50 +13,79 @@
 
 namespace {
 
-bool read_file(const char* path, std::string* text) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, count);
-    bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
+constexpr const char* usage =
+    "usage: vantrel-asm [-o FILE] <source.asm>\n"
+    "       vantrel-asm <source.asm> <program.ch8>\n";
+
+constexpr const char* help =
+    "Assembles CHIP-8 / SUPER-CHIP source into a program file that starts at\n"
+    "0x200. Without an output file the program goes to standard output.\n"
+    "\n"
+    "  -o FILE     write the program to FILE\n"
+    "  --help      print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "A source file named - is read from standard input.\n";
+
+// No program file of 3584 bytes needs a source this long; the bound keeps an
+// endless input such as /dev/zero from filling memory.
+constexpr size_t source_limit = 16 * 1024 * 1024;
+
+bool is_standard_output(const std::string& output) { return output.empty() || output == "-"; }
+
+// A fault leaves no output file: an old one could pass for the new program.
+void discard(const std::string& output) {
+    if (!is_standard_output(output)) std::remove(output.c_str());
 }
 
-bool write_file(const char* path, const std::vector<uint8_t>& bytes) {
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "vantrel-asm: %s\n", message.c_str());
+    return 1;
+}
+
+int refuse_usage(const std::string& message) {
+    std::fprintf(stderr, "vantrel-asm: %s\n%sUse 'vantrel-asm --help' for more information.\n", message.c_str(),
+                 usage);
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::puts("usage: vantrel-asm <in.asm> <out.ch8>");
-        return 1;
+    AsmToolArgs args;
+    std::string error;
+    if (!asm_tool_parse_args(argc, argv, &args, &error)) return refuse_usage(error);
+    if (args.help) {
+        std::printf("%s%s", usage, help);
+        return 0;
     }
-    const char* input = argv[1];
-    const char* output = argv[2];
+    if (args.version) {
+        std::printf("vantrel-asm %s\n", VANTREL_VERSION);
+        return 0;
+    }
+    if (args.files.empty()) return refuse_usage("no source file given");
+    if (args.files.size() > 2 || (args.files.size() == 2 && !args.output.empty())) {
+        return refuse_usage("give one source file and at most one output file");
+    }
+    const std::string& input = args.files[0];
+    const std::string output = args.files.size() == 2 ? args.files[1] : args.output;
+    if (is_standard_output(output) && isatty(STDOUT_FILENO)) return refuse("will not write a program file to a terminal; use -o FILE");
+
     std::string source;
-    if (!read_file(input, &source)) {
-        std::printf("vantrel-asm: cannot read %s\n", input);
-        return 1;
+    std::string reason;
+    if (!asm_tool_read(input, source_limit, &source, &reason)) {
+        discard(output);
+        return refuse("cannot read " + asm_tool_file_name(input) + ": " + reason);
     }
     std::vector<uint8_t> image;
-    std::string error;
     if (!asm_assemble(source, &image, &error)) {
-        std::printf("vantrel-asm: %s: %s\n", input, error.c_str());
-        std::remove(output);
-        return 1;
+        discard(output);
+        return refuse(asm_tool_file_name(input) + ": " + error);
     }
-    if (!write_file(output, image)) {
-        std::printf("vantrel-asm: cannot write %s\n", output);
-        std::remove(output);
-        return 1;
+    std::string bytes(image.begin(), image.end());
+    if (!asm_tool_write(output, bytes, &reason)) {
+        return refuse(is_standard_output(output) ? "cannot write to standard output: " + reason
+                                                      : "cannot write " + output + ": " + reason);
     }
     return 0;
 }

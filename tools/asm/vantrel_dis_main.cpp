@@ -1,0 +1,73 @@
+// vantrel-dis [-o FILE] <program.ch8>: writes a program file as assembler
+// source, on standard output or into FILE. Faults get one line on standard
+// error and status 1, and leave no output file behind.
+#include "disassembler.h"
+#include "machine/machine_memory.h"
+#include "tool_support.h"
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace {
+
+constexpr const char* usage = "usage: vantrel-dis [-o FILE] <program.ch8>\n";
+
+constexpr const char* help =
+    "Writes a CHIP-8 / SUPER-CHIP program file as vantrel-asm source, which\n"
+    "vantrel-asm turns back into the same bytes. The code reached by following\n"
+    "the program from 0x200 is shown as instructions, everything else as data.\n"
+    "\n"
+    "  -o FILE     write the source to FILE instead of standard output\n"
+    "  --help      print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "A program file named - is read from standard input.\n";
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "vantrel-dis: %s\n", message.c_str());
+    return 1;
+}
+
+int refuse_usage(const std::string& message) {
+    std::fprintf(stderr, "vantrel-dis: %s\n%sUse 'vantrel-dis --help' for more information.\n", message.c_str(),
+                 usage);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AsmToolArgs args;
+    std::string error;
+    if (!asm_tool_parse_args(argc, argv, &args, &error)) return refuse_usage(error);
+    if (args.help) {
+        std::printf("%s%s", usage, help);
+        return 0;
+    }
+    if (args.version) {
+        std::printf("vantrel-dis %s\n", VANTREL_VERSION);
+        return 0;
+    }
+    if (args.files.size() != 1) {
+        return refuse_usage(args.files.empty() ? "no program file given" : "give one program file only");
+    }
+
+    const std::string& input = args.files[0];
+    const std::string name = asm_tool_file_name(input);
+    std::string bytes;
+    std::string reason;
+    bool too_long = false;
+    if (!asm_tool_read(input, machine_max_program_size, &bytes, &reason, &too_long)) {
+        if (too_long) reason += ", the most that fits in memory";
+        return refuse("cannot read program file '" + name + "': " + reason);
+    }
+    std::string listing;
+    auto program = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    asm_disassemble(program, name, &listing);  // cannot fail: the size was checked
+    if (!asm_tool_write(args.output, listing, &reason)) {
+        return refuse(args.output.empty() ? "cannot write to standard output: " + reason
+                                          : "cannot write '" + args.output + "': " + reason);
+    }
+    return 0;
+}

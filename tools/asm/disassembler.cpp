@@ -224,7 +224,7 @@ bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, s
     if (program.empty()) {
         out += "no bytes\n";
     } else {
-        out += format("%u bytes, ", static_cast<unsigned>(program.size())) + number_text(machine_program_start) +
+        out += format(program.size() == 1 ? "%u byte, " : "%u bytes, ", static_cast<unsigned>(program.size())) + number_text(machine_program_start) +
                " to " + number_text(static_cast<uint16_t>(p.end - 1)) + "\n";
     }
     out += "; Code reached from 0x200 is shown as instructions, all else as data.\n\n";

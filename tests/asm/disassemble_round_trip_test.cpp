@@ -1,0 +1,147 @@
+// The round trip: for any file of 0 to 3584 bytes, assembling the
+// disassembler's listing gives back the file byte for byte. Checked on the
+// programs we ship and test with, and on generated files.
+#include "assembler.h"
+#include "disassembler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path source_dir = VANTREL_SOURCE_DIR_BUILT_IN;
+
+// Returns "" when the bytes come back, else what went wrong.
+std::string round_trip_fault(const std::vector<uint8_t>& image) {
+    std::string listing;
+    if (!asm_disassemble(image, "test.ch8", &listing)) return "refused";
+    std::vector<uint8_t> again;
+    std::string error;
+    if (!asm_assemble(listing, &again, &error)) return "does not assemble: " + error + "\n" + listing;
+    if (again != image) {
+        size_t at = 0;
+        while (at < again.size() && at < image.size() && again[at] == image[at]) ++at;
+        return "differs from offset " + std::to_string(at) + " (" + std::to_string(again.size()) + " bytes for " +
+               std::to_string(image.size()) + ")\n" + listing;
+    }
+    return "";
+}
+
+std::vector<uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> files_in(const fs::path& directory, const std::string& extension) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(directory)) return files;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension)) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+TEST(DisassembleRoundTrip, ProgramsWeShipAndTestWith) {
+    const struct {
+        fs::path directory;
+        size_t at_least;  // so that a moved folder cannot make the test pass on nothing
+    } sources[] = {
+        {source_dir / "programs", 1},
+        {source_dir / "tests" / "e2e" / "programs", 5},
+        {source_dir / "tests" / "asm" / "fixtures", 2},
+        {source_dir / "fuzz" / "corpus", 5},
+    };
+    for (const auto& [directory, at_least] : sources) {
+        std::vector<fs::path> files = files_in(directory, ".asm");
+        EXPECT_GE(files.size(), at_least) << directory;
+        for (const fs::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            std::vector<uint8_t> image;
+            std::string error;
+            ASSERT_TRUE(asm_assemble(source, &image, &error)) << file << ": " << error;
+            EXPECT_EQ(round_trip_fault(image), "") << file;
+        }
+    }
+}
+
+TEST(DisassembleRoundTrip, FuzzSeedsAndSavedFindings) {
+    std::vector<fs::path> files = files_in(source_dir / "fuzz" / "corpus", ".ch8");
+    EXPECT_GE(files.size(), 5u);
+    for (const fs::path& file : files_in(source_dir / "tests" / "fuzz" / "regressions", "")) files.push_back(file);
+    for (const fs::path& file : files) {
+        std::vector<uint8_t> image = read_bytes(file);
+        if (image.size() > 3584) continue;  // refused by design: a finding about too-long files
+        EXPECT_EQ(round_trip_fault(image), "") << file;
+    }
+}
+
+TEST(DisassembleRoundTrip, RandomBytesOfEveryLength) {
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<size_t> length(0, 3584);
+    std::vector<size_t> lengths = {0, 1, 2, 3, 4, 5, 3582, 3583, 3584};
+    for (int n = 0; n < 300; ++n) lengths.push_back(length(random));
+    for (size_t size : lengths) {
+        std::vector<uint8_t> image(size);
+        for (uint8_t& b : image) b = static_cast<uint8_t>(byte(random));
+        ASSERT_EQ(round_trip_fault(image), "") << size << " random bytes";
+    }
+}
+
+// Programs whose jumps, calls, skips and loads aim at any byte of the file,
+// odd addresses and data among them, between stretches of data of odd lengths,
+// so that the followed paths cross and overlap.
+std::vector<uint8_t> tangled_program(std::mt19937* random) {
+    std::uniform_int_distribution<int> piece(0, 9);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> pieces(1, 400);
+    std::vector<int> kinds(static_cast<size_t>(pieces(*random)));
+    size_t size = 0;
+    for (int& kind : kinds) {
+        kind = piece(*random);
+        size += kind == 9 ? 3 : 2;  // 9: three bytes of data, the rest one word
+    }
+    std::uniform_int_distribution<uint32_t> inside(0x200, static_cast<uint32_t>(0x200 + size - 1));
+    std::uniform_int_distribution<uint32_t> anywhere(0, 0xFFF);
+    constexpr uint16_t control[] = {0x1000, 0x2000, 0xA000, 0xB000};
+    constexpr uint16_t skips[] = {0x3000, 0x4000, 0x5000, 0x9000, 0xE09E, 0xE0A1};
+    std::vector<uint8_t> image;
+    for (int kind : kinds) {
+        uint16_t word = static_cast<uint16_t>(byte(*random) << 8 | byte(*random));
+        if (kind <= 3) {
+            uint32_t target = byte(*random) < 24 ? anywhere(*random) : inside(*random);
+            word = static_cast<uint16_t>(control[kind] | target);
+        } else if (kind == 4) {
+            word = static_cast<uint16_t>(skips[byte(*random) % 6] | (word & 0x0F00));
+        } else if (kind == 5) {
+            word = byte(*random) < 128 ? 0x00EE : 0x00FD;
+        } else if (kind == 9) {
+            image.push_back(static_cast<uint8_t>(byte(*random)));
+        }
+        image.push_back(static_cast<uint8_t>(word >> 8));
+        image.push_back(static_cast<uint8_t>(word & 0xFF));
+    }
+    return image;
+}
+
+TEST(DisassembleRoundTrip, ProgramsThatJumpIntoOddAddressesAndData) {
+    std::mt19937 random(77);
+    for (int n = 0; n < 400; ++n) {
+        std::vector<uint8_t> image = tangled_program(&random);
+        ASSERT_LE(image.size(), 3584u);
+        ASSERT_EQ(round_trip_fault(image), "") << "program " << n;
+    }
+}
+
+}  // namespace

@@ -1,113 +1,156 @@
-// vantrel-asm as the build runs it: a child process with two file names.
+// vantrel-asm as the build and a user run it: a child process with file
+// names, options and standard input.
+#include "tool_run.h"
+
+#include <scratch_dir.h>
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string output;
-};
+const std::string tool = VANTREL_ASM_BINARY;
 
-ToolRun run_tool(const std::string& arguments) {
-    std::string command = std::string(VANTREL_ASM_BINARY) + " " + arguments + " 2>/dev/null";
-    ToolRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[256];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, count);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+// "loop: LD V1, 0x0A / JP loop / DB 0" and its image.
+const std::string source_text = "loop: LD V1, 0x0A\nJP loop\nDB 0\n";
+const std::string image_bytes = std::string("\x61\x0A\x12\x00\x00", 5);
 
-void write_text(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<uint8_t> read_bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-bool exists(const std::string& path) {
-    return std::ifstream(path).good();
-}
-
-// Hands out scratch file names and removes the files afterwards.
 class AsmTool : public testing::Test {
 protected:
-    std::string temp_path(const std::string& name) {
-        // The pid keeps parallel runs of several build trees apart.
-        std::string path = testing::TempDir() + "vantrel_asm_tool_test_" + std::to_string(getpid()) + "_" + name;
-        paths_.push_back(path);
-        return path;
+    void SetUp() override
+    {
+        ASSERT_FALSE(dir.path().empty());
+        source = dir.path() + "/ok.asm";
+        write_file(source, source_text);
     }
-    void TearDown() override {
-        for (const std::string& path : paths_) std::remove(path.c_str());
-    }
+    std::string path(const std::string& name) const { return dir.path() + "/" + name; }
 
-private:
-    std::vector<std::string> paths_;
+    ScratchDir dir;
+    std::string source;
 };
 
-TEST_F(AsmTool, WritesTheImageAndSaysNothing) {
-    std::string source = temp_path("ok.asm");
-    std::string image = temp_path("ok.ch8");
-    write_text(source, "loop: LD V1, 0x0A\nJP loop\nDB 0\n");
-    ToolRun run = run_tool(source + " " + image);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(read_bytes(image), (std::vector<uint8_t>{0x61, 0x0A, 0x12, 0x00, 0x00}));
-}
-
-TEST_F(AsmTool, FaultPrintsFileAndLineExitsOneAndLeavesNoStaleImage) {
-    std::string source = temp_path("bad.asm");
-    std::string image = temp_path("bad.ch8");
-    write_text(image, "an image from an earlier build");
-    write_text(source, "CLS\nFOO V1\n");
-    ToolRun run = run_tool(source + " " + image);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "vantrel-asm: " + source + ": line 2: unknown mnemonic 'FOO'\n");
-    EXPECT_FALSE(exists(image));
-}
-
-TEST_F(AsmTool, MissingInputAndWrongArgumentCountExitOne) {
-    std::string missing = temp_path("missing.asm");
-    ToolRun run = run_tool(missing + " " + temp_path("missing.ch8"));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "vantrel-asm: cannot read " + missing + "\n");
-
-    for (const char* arguments : {"", "only-one.asm", "a.asm b.ch8 c"}) {
-        ToolRun usage = run_tool(arguments);
-        EXPECT_EQ(usage.status, 1) << arguments;
-        EXPECT_EQ(usage.output, "usage: vantrel-asm <in.asm> <out.ch8>\n") << arguments;
+TEST_F(AsmTool, EveryWayOfNamingTheOutputWritesTheSameImageAndSaysNothing)
+{
+    const std::string out = path("out.ch8");
+    const std::vector<std::vector<std::string>> ways = {
+        {source, out},             // as the build runs it
+        {"-o", out, source},
+        {source, "-o", out},
+        {"-o" + out, source},
+        {"--output=" + out, source},
+        {"--output", out, "--", source},
+    };
+    for (const auto& args : ways) {
+        std::remove(out.c_str());
+        ChildResult run = run_tool(tool, args);
+        EXPECT_EQ(run.status, 0) << args[0] << " " << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(read_file(out), image_bytes) << args[0];
     }
 }
 
-TEST_F(AsmTool, UnwritableOutputExitsOne) {
-    std::string source = temp_path("unwritable.asm");
-    write_text(source, "CLS\n");
-    std::string image = temp_path("no-such-directory/out.ch8");
-    ToolRun run = run_tool(source + " " + image);
+TEST_F(AsmTool, WithoutAnOutputFileTheImageGoesToStandardOutput)
+{
+    ChildResult run = run_tool(tool, {source});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, image_bytes);
+
+    run = run_tool(tool, {"-o", "-", source});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, image_bytes);
+}
+
+TEST_F(AsmTool, DashReadsTheSourceFromStandardInput)
+{
+    ChildResult run = run_tool(tool, {"-o", path("stdin.ch8"), "-"}, source);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(path("stdin.ch8")), image_bytes);
+
+    write_file(path("bad.asm"), "CLS\nFOO V1\n");
+    run = run_tool(tool, {"-"}, path("bad.asm"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "vantrel-asm: cannot write " + image + "\n");
+    EXPECT_EQ(run.err, "vantrel-asm: standard input: line 2: unknown mnemonic 'FOO'\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(AsmTool, FaultPrintsFileAndLineOnStandardErrorAndLeavesNoStaleImage)
+{
+    const std::string bad = path("bad.asm");
+    write_file(bad, "CLS\nFOO V1\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{bad, path("bad.ch8")},
+                                                 std::vector<std::string>{"-o", path("bad.ch8"), bad}}) {
+        write_file(path("bad.ch8"), "an image from an earlier build");
+        ChildResult run = run_tool(tool, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vantrel-asm: " + bad + ": line 2: unknown mnemonic 'FOO'\n");
+        EXPECT_FALSE(file_exists(path("bad.ch8")));
+    }
+}
+
+TEST_F(AsmTool, UnreadableInputAndUnwritableOutputExitOne)
+{
+    const std::string missing = path("missing.asm");
+    ChildResult run = run_tool(tool, {missing, path("missing.ch8")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantrel-asm: cannot read " + missing + ": No such file or directory\n");
+
+    run = run_tool(tool, {"-o", path("x.ch8"), dir.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantrel-asm: cannot read " + dir.path() + ": is a directory\n");
+
+    const std::string unwritable = path("no-such-directory/out.ch8");
+    run = run_tool(tool, {source, unwritable});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantrel-asm: cannot write " + unwritable + ": No such file or directory\n");
+}
+
+TEST_F(AsmTool, WrongCommandLinesExitOneWithTheUsage)
+{
+    const std::string usage = "usage: vantrel-asm [-o FILE] <source.asm>\n"
+                              "       vantrel-asm <source.asm> <program.ch8>\n"
+                              "Use 'vantrel-asm --help' for more information.\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{}, "no source file given"},
+        {{"a.asm", "b.ch8", "c"}, "give one source file and at most one output file"},
+        {{"-o", "x.ch8", "a.asm", "b.ch8"}, "give one source file and at most one output file"},
+        {{"-o"}, "option '-o' needs a file name"},
+        {{"--output="}, "option '-o' needs a file name"},
+        {{"-x", "a.asm"}, "unknown option '-x'"},
+        {{"--verbose", "a.asm"}, "unknown option '--verbose'"},
+    };
+    for (const auto& c : cases) {
+        ChildResult run = run_tool(tool, c.args);
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_EQ(run.out, "") << c.message;
+        EXPECT_EQ(run.err, "vantrel-asm: " + std::string(c.message) + "\n" + usage);
+    }
+}
+
+TEST_F(AsmTool, HelpAndVersionGoToStandardOutputWithStatusZero)
+{
+    ChildResult run = run_tool(tool, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: vantrel-asm [-o FILE] <source.asm>\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("  -o FILE "), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+
+    run = run_tool(tool, {"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "vantrel-asm " VANTREL_VERSION "\n");
 }
 
 // The build assembled fixtures/hello.asm through vantrel_assemble(); the file
 // it produced is what the image of the same source must be.
-TEST_F(AsmTool, BuildRuleAssemblesFixture) {
-    EXPECT_EQ(read_bytes(VANTREL_ASM_FIXTURE),
-              (std::vector<uint8_t>{0x00, 0xE0, 0xA2, 0x06, 0x12, 0x04, 0xF0, 0x90}));
+TEST(AsmToolBuild, BuildRuleAssemblesFixture)
+{
+    EXPECT_EQ(read_file(VANTREL_ASM_FIXTURE), std::string("\x00\xE0\xA2\x06\x12\x04\xF0\x90", 8));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // vantrel-dis [-o FILE] <program.ch8>: writes a program file as assembler
 // source, on standard output or into FILE. Faults get one line on standard
-// error and status 1, and leave no output file behind.
+// error and status 1; a refused program leaves FILE as it was, a failed write
+// leaves no half-written FILE.
 #include "disassembler.h"
 #include "machine/machine_memory.h"
 #include "tool_support.h"

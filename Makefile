@@ -53,26 +53,35 @@ test-sanitize: deps
 	$(SANITIZE_ENV) ASAN_OPTIONS=exitcode=86:detect_leaks=0 \
 		ctest --test-dir build-asan --output-on-failure -j$(JOBS) -R '^E2E\.'
 
-# The fuzz target, built with clang, libFuzzer and both sanitizers. It runs on a
-# working copy of the seeds in build-fuzz/corpus (fuzz/corpus stays as
-# committed) and leaves any crashing input in build-fuzz/findings.
+# The fuzz targets, built with clang, libFuzzer and both sanitizers: the
+# interpreter (vantrel_fuzz) and the disassembler's round trip
+# (vantrel_dis_fuzz). Each runs on its own working copy of the seeds in
+# build-fuzz/ (fuzz/corpus stays as committed) and leaves any crashing input in
+# build-fuzz/findings.
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
+FUZZ_DIS_SECONDS ?= 120
+FUZZ_DIS_TEST_SECONDS ?= 15
 FUZZ_RUN = cd build-fuzz && ./vantrel_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
 	-artifact_prefix=findings/ corpus
+FUZZ_DIS_RUN = cd build-fuzz && ./vantrel_dis_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
+	-artifact_prefix=findings/dis- corpus-dis
 
 fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF
-	cmake --build build-fuzz -j$(JOBS) --target vantrel_fuzz
-	mkdir -p build-fuzz/corpus build-fuzz/findings
+	cmake --build build-fuzz -j$(JOBS) --target vantrel_fuzz vantrel_dis_fuzz
+	mkdir -p build-fuzz/corpus build-fuzz/corpus-dis build-fuzz/findings
 	cp fuzz/corpus/*.ch8 build-fuzz/corpus/
+	cp fuzz/corpus/*.ch8 build-fuzz/corpus-dis/
 
 fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS)
+	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_SECONDS)
 
 test-fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_TEST_SECONDS)
+	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_TEST_SECONDS)
 
 # Google Benchmark figures for the hot paths, built optimised, then whole-process
 # figures of vantrel in a window of a private Xvfb (docs/benchmarks.md).

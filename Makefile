@@ -4,15 +4,18 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 VANTREL_BINARY ?= build/vantrel
+VANTREL_DIS_BINARY ?= $(dir $(VANTREL_BINARY))vantrel-dis
 
 # Where `make install` puts each file under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly these.
 bindir = $(PREFIX)/bin
+man1dir = $(PREFIX)/share/man/man1
 man6dir = $(PREFIX)/share/man/man6
 appdir = $(PREFIX)/share/applications
 mimedir = $(PREFIX)/share/mime
 icondir = $(PREFIX)/share/icons/hicolor/scalable/apps
 INSTALLED = $(bindir)/vantrel $(man6dir)/vantrel.6 $(appdir)/vantrel.desktop \
-	$(mimedir)/packages/vantrel.xml $(icondir)/vantrel.svg
+	$(mimedir)/packages/vantrel.xml $(icondir)/vantrel.svg \
+	$(bindir)/vantrel-dis $(man1dir)/vantrel-dis.1
 
 .PHONY: all deps build run test test-unit test-sanitize test-fuzz fuzz fuzz-build bench clean install install-files uninstall refresh-desktop-caches
 
@@ -97,12 +100,14 @@ clean:
 install: build
 	@$(MAKE) --no-print-directory install-files
 
-# Installs $(VANTREL_BINARY) as it is, without building it first.
+# Installs $(VANTREL_BINARY) and $(VANTREL_DIS_BINARY) as they are, without building them first.
 install-files:
-	install -d $(DESTDIR)$(bindir) $(DESTDIR)$(man6dir) $(DESTDIR)$(appdir) \
+	install -d $(DESTDIR)$(bindir) $(DESTDIR)$(man1dir) $(DESTDIR)$(man6dir) $(DESTDIR)$(appdir) \
 		$(DESTDIR)$(mimedir)/packages $(DESTDIR)$(icondir)
 	install -m 755 $(VANTREL_BINARY) $(DESTDIR)$(bindir)/vantrel
 	install -m 644 packaging/vantrel.6 $(DESTDIR)$(man6dir)/vantrel.6
+	install -m 755 $(VANTREL_DIS_BINARY) $(DESTDIR)$(bindir)/vantrel-dis
+	install -m 644 packaging/vantrel-dis.1 $(DESTDIR)$(man1dir)/vantrel-dis.1
 	install -m 644 packaging/vantrel.desktop $(DESTDIR)$(appdir)/vantrel.desktop
 	install -m 644 packaging/vantrel-mime.xml $(DESTDIR)$(mimedir)/packages/vantrel.xml
 	install -m 644 packaging/vantrel.svg $(DESTDIR)$(icondir)/vantrel.svg

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs vantrel into a scratch DESTDIR with the Makefile and checks what lands there.
 #   install_test.sh <check> <source dir> <vantrel binary> <cmake binary dir>
-# Checks: files, manual, desktop, cmake. Nothing is written outside a temporary directory.
+# Checks: files, manual, dis-manual, desktop, cmake. Nothing is written outside a temporary directory.
 set -eu
 
 check=$1
@@ -40,8 +40,10 @@ expected_files() {
     prefix=$1
     printf '%s\n' \
         "$prefix/bin/vantrel" \
+        "$prefix/bin/vantrel-dis" \
         "$prefix/share/applications/vantrel.desktop" \
         "$prefix/share/icons/hicolor/scalable/apps/vantrel.svg" \
+        "$prefix/share/man/man1/vantrel-dis.1" \
         "$prefix/share/man/man6/vantrel.6" \
         "$prefix/share/mime/packages/vantrel.xml" | sed 's|^/||' | sort
 }
@@ -56,12 +58,13 @@ check_files() {
     expected_files /usr/local >"$scratch/expected"
     list_files "$root" >"$scratch/actual"
     if ! diff -u "$scratch/expected" "$scratch/actual"; then
-        fail "install put other files than the five expected under the default prefix"
+        fail "install put other files than the ones expected under the default prefix"
     fi
 
     prefix=$root/usr/local
     [ "$(mode_of "$prefix/bin/vantrel")" = 755 ] || fail "the binary is not mode 755"
-    for f in share/man/man6/vantrel.6 share/applications/vantrel.desktop \
+    [ "$(mode_of "$prefix/bin/vantrel-dis")" = 755 ] || fail "vantrel-dis is not mode 755"
+    for f in share/man/man6/vantrel.6 share/man/man1/vantrel-dis.1 share/applications/vantrel.desktop \
         share/mime/packages/vantrel.xml share/icons/hicolor/scalable/apps/vantrel.svg; do
         [ "$(mode_of "$prefix/$f")" = 644 ] || fail "$f is not mode 644"
     done
@@ -71,6 +74,9 @@ check_files() {
     SDL_VIDEODRIVER=dummy "$prefix/bin/vantrel" --help >"$scratch/help" 2>&1 || status=$?
     [ "$status" = 1 ] || fail "installed vantrel --help exited with $status, not 1"
     grep -q '^usage: vantrel ' "$scratch/help" || fail "installed vantrel --help printed no usage line"
+    printf '\000\340\022\000\007' >"$scratch/tiny.ch8"
+    "$prefix/bin/vantrel-dis" "$scratch/tiny.ch8" >"$scratch/tiny.asm" 2>&1 || fail "installed vantrel-dis failed"
+    grep -q '^ *CLS ' "$scratch/tiny.asm" || fail "installed vantrel-dis wrote no CLS: $(cat "$scratch/tiny.asm")"
 
     # Uninstall removes our files and nothing else that shares their directories.
     echo '[Desktop Entry]' >"$prefix/share/applications/other.desktop"
@@ -137,6 +143,33 @@ check_manual() {
     done
 }
 
+# The page of vantrel-dis: clean for man and groff, the usual sections, and every option that
+# the program's own --help lists.
+check_dis_manual() {
+    root=$scratch/root
+    make_in install-files "$root"
+    page=$root/usr/local/share/man/man1/vantrel-dis.1
+
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l failed"
+    [ -z "$warnings" ] || fail "man reports: $warnings"
+    warnings=$(groff -man -ww -z "$page" 2>&1) || fail "groff failed"
+    [ -z "$warnings" ] || fail "groff reports: $warnings"
+    MANWIDTH=80 man -l "$page" >"$scratch/page.txt" 2>/dev/null
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
+        grep -q "^$section\$" "$scratch/page.txt" || fail "the page has no $section section"
+    done
+    text=$(tr -s ' \n' '  ' <"$scratch/page.txt")
+    "$root/usr/local/bin/vantrel-dis" --help >"$scratch/help" || fail "vantrel-dis --help failed"
+    options=$(sed -n 's/^  \(-[-a-z]*\).*/\1/p' "$scratch/help")
+    [ -n "$options" ] || fail "vantrel-dis --help lists no options"
+    for option in $options; do
+        case $text in *"$option"*) ;; *) fail "the page does not describe $option" ;; esac
+    done
+    for name in sub_ label_ data_ 3584; do
+        case $text in *"$name"*) ;; *) fail "the page does not mention $name" ;; esac
+    done
+}
+
 check_desktop() {
     root=$scratch/root
     make_in install-files "$root"
@@ -194,6 +227,7 @@ check_cmake() {
 case $check in
 files) check_files ;;
 manual) check_manual ;;
+dis-manual) check_dis_manual ;;
 desktop) check_desktop ;;
 cmake) check_cmake ;;
 *) echo "unknown check: $check"; exit 2 ;;

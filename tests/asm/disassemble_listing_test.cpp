@@ -130,6 +130,16 @@ TEST(DisassembleListing, InstructionsCarryTheirAddressAndWordInAComment) {
         << listing;
 }
 
+TEST(DisassembleListing, ATitleWithALineBreakStaysInsideTheComment) {
+    std::vector<uint8_t> image = {0x00, 0xE0};
+    std::string listing = listing_of(image, "game\nJP 0x200\r.ch8");
+    EXPECT_EQ(listing.substr(0, listing.find('\n')), "; game?JP 0x200?.ch8: 2 bytes, 0x200 to 0x201");
+    std::vector<uint8_t> again;
+    std::string error;
+    ASSERT_TRUE(asm_assemble(listing, &again, &error)) << error;
+    EXPECT_EQ(again, image);
+}
+
 TEST(DisassembleListing, RefusesMoreThanAProgramFileHolds) {
     std::string listing = "left over";
     EXPECT_FALSE(asm_disassemble(std::vector<uint8_t>(3585, 0x12), "big.ch8", &listing));

@@ -205,6 +205,16 @@ void add_data(std::string* out, const Program& p, uint32_t address, uint32_t sto
     }
 }
 
+// A file name may hold a line break, which would end the comment and turn the
+// rest of the name into source.
+std::string comment_safe(std::string_view text) {
+    std::string safe(text);
+    for (char& c : safe) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return safe;
+}
+
 }  // namespace
 
 std::string asm_disassemble_word(uint16_t word) {
@@ -220,12 +230,13 @@ bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, s
               std::vector<bool>(program.size()), std::vector<uint8_t>(program.size())};
     follow(&p);
 
-    std::string out = "; " + std::string(title) + ": ";
+    std::string out = "; " + comment_safe(title) + ": ";
     if (program.empty()) {
         out += "no bytes\n";
     } else {
-        out += format(program.size() == 1 ? "%u byte, " : "%u bytes, ", static_cast<unsigned>(program.size())) + number_text(machine_program_start) +
-               " to " + number_text(static_cast<uint16_t>(p.end - 1)) + "\n";
+        const auto size = static_cast<unsigned>(program.size());
+        out += format(size == 1 ? "%u byte, " : "%u bytes, ", size) + number_text(machine_program_start) + " to " +
+               number_text(static_cast<uint16_t>(p.end - 1)) + "\n";
     }
     out += "; Code reached from 0x200 is shown as instructions, all else as data.\n\n";
 

@@ -63,6 +63,16 @@ TEST_F(AsmTool, WithoutAnOutputFileTheImageGoesToStandardOutput)
     EXPECT_EQ(run.out, image_bytes);
 }
 
+// A program file is no text: on a terminal it would garble the screen.
+TEST_F(AsmTool, RefusesToWriteTheImageToATerminal)
+{
+    ChildResult run = run_child("/usr/bin/script", "script", {"-qec", tool + " " + source, "/dev/null"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("vantrel-asm: will not write a program file to a terminal; use -o FILE"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(AsmTool, DashReadsTheSourceFromStandardInput)
 {
     ChildResult run = run_tool(tool, {"-o", path("stdin.ch8"), "-"}, source);

@@ -33,9 +33,9 @@ int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
                  int32_t background, int32_t foreground);
 
 // Reads the program file to 0x200. Returns 0 when the whole file was loaded,
-// 1 when it cannot be opened, is not a regular file, is longer than 3584 bytes
-// or cannot be read whole; then *reason (when given) says why, and nothing was
-// written to memory.
+// 1 when it cannot be opened, is not a regular file, holds more than 3584
+// bytes or cannot be read; then *reason (when given) says why, and nothing was
+// written to memory. The bytes read count, not the size the file system reports.
 int machine_load_rom(Machine* m, const char* path, const char** reason = nullptr);
 
 // Executes one instruction. Returns 0 when it was carried out (an Fx0A still

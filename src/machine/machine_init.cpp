@@ -74,13 +74,9 @@ int machine_load_rom(Machine* m, const char* path, const char** reason)
         close(fd);
         return 1;
     }
-    if (st.st_size > static_cast<off_t>(machine_max_program_size)) {
-        *reason = "is longer than 3584 bytes, the most that fits in memory";
-        fclose(f);
-        return 1;
-    }
-    // Read into a buffer one byte larger than the room in memory, so that a file
-    // that grew after the size check is still caught and memory stays untouched.
+    // The bytes read decide, not the size stat reports: files under /proc say 0
+    // and those under /sys 4096, whatever they hold. One byte more than fits
+    // tells a file that is too long, and memory stays untouched until then.
     std::array<uint8_t, machine_max_program_size + 1> buffer;
     size_t got = fread(buffer.data(), 1, buffer.size(), f);
     bool failed = ferror(f);
@@ -91,10 +87,6 @@ int machine_load_rom(Machine* m, const char* path, const char** reason)
     }
     if (got > machine_max_program_size) {
         *reason = "is longer than 3584 bytes, the most that fits in memory";
-        return 1;
-    }
-    if (got != static_cast<size_t>(st.st_size)) {
-        *reason = "could not be read whole";
         return 1;
     }
     std::copy(buffer.begin(), buffer.begin() + got, m->memory.begin() + machine_program_start);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -202,6 +203,60 @@ TEST_F(MachineStart, FilesThatAreNoProgramAreRefusedWithoutTouchingMemory)
     std::string pipe = dir + "/pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     expect_refused(pipe);
+}
+
+}  // namespace
+
+namespace {
+
+// What a file holds, read to its end here, whatever size the file system reports.
+std::vector<uint8_t> readable_content(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct KernelFileCase {
+    const char* path;
+    bool fits;  // whether what it holds fits in the 3584 bytes from 0x200
+};
+
+// Files under /proc report a size of 0 and those under /sys 4096; what counts is
+// what reading them gives.
+TEST_F(MachineStart, KernelFilesLoadAsTheirReadableContentSays)
+{
+    const KernelFileCase cases[] = {
+        {"/proc/version", true},
+        {"/sys/devices/system/cpu/possible", true},
+        {"/sys/kernel/mm/transparent_hugepage/enabled", true},
+        {"/proc/self/maps", false},  // a process with SDL and GoogleTest maps far more than 3584 bytes
+    };
+    for (const KernelFileCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (access(c.path, R_OK) != 0)
+            continue;  // not every kernel or container offers every file
+        struct stat st;
+        ASSERT_EQ(stat(c.path, &st), 0);
+        ASSERT_TRUE(S_ISREG(st.st_mode));
+        const std::vector<uint8_t> content = readable_content(c.path);
+        ASSERT_FALSE(content.empty());
+        ASSERT_NE(static_cast<size_t>(st.st_size), content.size()) << "the reported size tells the truth here";
+        if (!c.fits) {
+            ASSERT_GT(content.size(), 3584u + 512u);
+            expect_refused(c.path);
+            const char* reason = "";
+            machine_load_rom(machine.get(), c.path, &reason);
+            EXPECT_STREQ(reason, "is longer than 3584 bytes, the most that fits in memory");
+            continue;
+        }
+        ASSERT_LE(content.size(), 3584u);
+        std::fill(machine->memory.begin() + 0x200, machine->memory.end(), 0);
+        const char* reason = "";
+        EXPECT_EQ(machine_load_rom(machine.get(), c.path, &reason), 0) << reason;
+        auto expected = expected_start_image();
+        std::copy(content.begin(), content.end(), expected.begin() + 0x200);
+        EXPECT_TRUE(same_memory(machine->memory, expected));
+    }
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ struct Display {
 };
 
 // Starts SDL video, opens a 128*scale x 64*scale window and clears it to the
-// background colour. Colours are 0xRRGGBB. Returns 0, 1 when SDL_Init fails,
-// 2 when the video mode cannot be set.
+// background colour. Colours are 0xRRGGBB. Returns 0, 1 when SDL_Init fails
+// or SDL found no display to show the window on (unless SDL_VIDEODRIVER chose
+// such a driver), 2 when the video mode cannot be set. SDL's error says why.
 int display_init(Display* d, int32_t scale, int32_t background, int32_t foreground);
 
 // Fills the whole surface (padding words included) with bg_pixel and shows it.

@@ -1,4 +1,5 @@
 // Opening the window and clearing it.
+#include "display/display_driver.h"
 #include "display/display_surface.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ int display_init(Display* d, int32_t scale, int32_t background, int32_t foregrou
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         return 1;
     atexit(SDL_Quit);
+    if (!display_driver_shows_window())
+        return 1;
     d->scale = scale;
     d->surface = SDL_SetVideoMode(128 * scale, 64 * scale, 32, SDL_SWSURFACE);
     if (!d->surface)

@@ -24,7 +24,7 @@ std::string vantrel_binary()
 
 ChildResult run_child(const std::string& binary, const std::string& argv0,
                       const std::vector<std::string>& args, double timeout_seconds,
-                      const std::string& video_driver)
+                      const std::string& video_driver, const std::vector<std::string>& environment)
 {
     ChildResult r;
     int out_pipe[2];
@@ -51,7 +51,17 @@ ChildResult run_child(const std::string& binary, const std::string& argv0,
             dup2(in, 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
-        setenv("SDL_VIDEODRIVER", video_driver.c_str(), 1);
+        if (video_driver.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", video_driver.c_str(), 1);
+        for (const std::string& e : environment) {
+            size_t equals = e.find('=');
+            if (equals == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                setenv(e.substr(0, equals).c_str(), e.substr(equals + 1).c_str(), 1);
+        }
         execv(binary.c_str(), argv.data());
         _exit(127);
     }

@@ -18,8 +18,10 @@ std::string vantrel_binary();
 
 // Starts `binary` with argv[0] = argv0 and the given arguments, standard input
 // from /dev/null and SDL's video driver set to video_driver (the dummy one
-// unless said otherwise), and waits at most timeout_seconds; a child still
-// running then is killed and reported as timed out.
+// unless said otherwise; "" leaves SDL_VIDEODRIVER unset), and waits at most
+// timeout_seconds; a child still running then is killed and reported as timed
+// out. Each entry of `environment` is "NAME=value" to set or "NAME" to remove.
 ChildResult run_child(const std::string& binary, const std::string& argv0,
                       const std::vector<std::string>& args, double timeout_seconds = 10.0,
-                      const std::string& video_driver = "dummy");
+                      const std::string& video_driver = "dummy",
+                      const std::vector<std::string>& environment = {});

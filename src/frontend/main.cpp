@@ -1,5 +1,6 @@
 // vantrel: a CHIP-8 / SUPER-CHIP interpreter.
 #include "frontend/command_line.h"
+#include "frontend/display_lost.h"
 #include "frontend/run_loop.h"
 #include "input/input.h"
 #include "machine/machine.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    exit_on_lost_display();
     Machine machine;
     if (parse_command_line(&machine, argc, argv) > 0)
         return 1;

@@ -100,6 +100,7 @@ Process Process::start(const std::vector<std::string>& argv, const std::vector<s
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(127);
+        setpgid(0, 0);
         int in = open("/dev/null", O_RDONLY);
         int out = open(p.out_path_.c_str(), O_WRONLY | O_TRUNC);
         int err = open(p.err_path_.c_str(), O_WRONLY | O_TRUNC);
@@ -168,6 +169,8 @@ void Process::kill_now()
     status_ = status_of(ws);
 }
 
+bool Process::group_alive() const { return pid_ > 0 && kill(-pid_, 0) == 0; }
+
 std::string Process::output() const { return read_file(out_path_); }
 std::string Process::errors() const { return read_file(err_path_); }
 
@@ -210,6 +213,16 @@ XServer::XServer()
     display_ = ":" + trim(number);
     // The server now belongs to this object, which stops it by its id.
     xvfb_.emplace(std::move(xvfb));
+}
+
+bool XServer::stop_now(int signal)
+{
+    if (!xvfb_)
+        return false;
+    kill(pid_, signal);
+    bool gone = xvfb_->wait(5s).has_value();
+    xvfb_.reset();
+    return gone;
 }
 
 XServer::~XServer()

@@ -44,6 +44,9 @@ public:
     // at the deadline (it is then killed). A death by signal gives 128 + signal.
     std::optional<int> wait(Millis timeout);
     void kill_now();
+    // Whether a process it started is still alive: each child leads a process
+    // group of its own, which its children join unless they leave it.
+    bool group_alive() const;
 
     std::string output() const;  // what it wrote to standard output so far
     std::string errors() const;  // and to standard error
@@ -78,6 +81,10 @@ public:
     bool ok() const { return !display_.empty(); }
     const std::string& display() const { return display_; }
     const std::string& failure() const { return failure_; }
+
+    // Sends the server `signal` (SIGKILL: it crashes; SIGTERM: it shuts down, as
+    // at the end of a desktop session) and waits until it has gone.
+    bool stop_now(int signal);
 
     // The environment for programs on this display: ours, with DISPLAY set and
     // SDL_VIDEODRIVER removed so that SDL picks X11.

@@ -11,7 +11,8 @@ namespace {
 struct LostCase {
     const char* what;
     const char* program;
-    int signal;  // how the server is stopped
+    int signal;               // how the server is stopped
+    bool terminated = false;  // vantrel gets SIGTERM as well, as at the end of a session
 };
 
 // The wanted bound is a second; this one also holds for the sanitizer build on
@@ -26,6 +27,9 @@ TEST_F(E2E, LostDisplayEndsWithOneLineAndStatus1)
         {"drawing, server shuts down", "draw_forever", SIGTERM},
         {"looping, server crashes", "idle", SIGKILL},
         {"looping, server shuts down", "idle", SIGTERM},
+        // Held still until both have happened, so that the request to quit is
+        // waiting when vantrel finds the server gone: still a failure.
+        {"drawing, server shuts down and vantrel is told to stop", "draw_forever", SIGTERM, true},
     };
     for (const LostCase& c : cases) {
         for (int run = 1; run <= runs_per_case; ++run) {
@@ -36,7 +40,13 @@ TEST_F(E2E, LostDisplayEndsWithOneLineAndStatus1)
             ASSERT_TRUE(server.find_window(p).has_value()) << p.output() << p.errors();
             ASSERT_TRUE(p.running()) << p.output();
 
+            if (c.terminated)
+                kill(p.pid(), SIGSTOP);
             ASSERT_TRUE(server.stop_now(c.signal));
+            if (c.terminated) {
+                kill(p.pid(), SIGTERM);
+                kill(p.pid(), SIGCONT);
+            }
             std::optional<int> status = p.wait(lost_timeout);
             ASSERT_TRUE(status.has_value()) << "still running " << lost_timeout.count() << " ms after";
             EXPECT_EQ(*status, 1) << p.output() << p.errors();

@@ -4,7 +4,9 @@
 #     program and for one that draws on every instruction (vantrel and Xvfb);
 #   - the instruction rate achieved over about 10 s against 200 * (rate / 200);
 #   - the highest rate with --freq=1000000000, next to what input_poll alone
-#     manages on the same display.
+#     manages on the same display;
+#   - how long vantrel takes to end when its X server dies
+#     (tools/bench-lost-display.sh, each run on a server of its own).
 # Usage: tools/bench-process.sh [build directory, default build-bench]
 # The build directory must hold vantrel, vantrel-asm and vantrel-poll-rate.
 set -eu
@@ -136,3 +138,5 @@ t2=$(run_ns "$work/long.ch8" "--freq=$max")
 polls=$("$poll_rate")
 awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" -v p="$polls" \
     'BEGIN { r = n / (t / 1e9); printf "max   --freq=1000000000 %d instructions in %.3f s: %.0f/s; input_poll alone: %.0f/s; %.1f %% of it\n", n, t / 1e9, r, p, 100 * r / p }'
+
+sh "$(dirname "$0")/bench-lost-display.sh" "$build"

@@ -55,8 +55,7 @@ int machine_load_rom(Machine* m, const char* path, const char** reason)
         *reason = strerror(errno);
         return 1;
     }
-    // A directory or a device opens fine but is no program file; /dev/zero would
-    // otherwise read forever.
+    // A directory, a device or a named pipe opens fine but is no program file.
     struct stat st;
     if (fstat(fd, &st) != 0) {
         *reason = strerror(errno);

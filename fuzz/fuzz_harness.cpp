@@ -1,7 +1,6 @@
 // A machine without a window for untrusted program files.
 #include "fuzz_harness.h"
 
-#include "machine/fonts.h"
 #include "machine/machine.h"
 
 #include <SDL.h>
@@ -13,63 +12,40 @@
 
 namespace {
 
-// One surface per scale, made once and reused: a run must not allocate, so
-// that a long fuzzing session cannot grow. Each run clears its surface first.
-SDL_Surface* harness_surface(int scale)
+// The displays a run can ask for (scale 1 or 2, foreground distinct or equal to
+// the background), each made once and reused: a run must not allocate, so that
+// a long fuzzing session cannot grow. Each run clears its display first.
+Display harness_display(uint8_t settings)
 {
-    static std::array<SDL_Surface*, 2> surfaces{};
-    SDL_Surface*& s = surfaces[scale - 1];
-    if (!s) {
-        s = SDL_CreateRGBSurface(SDL_SWSURFACE, 128 * scale, 64 * scale, 32,
-                                 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-        if (!s) {
+    static std::array<Display, 4> displays{};
+    const int scale = (settings & 0x02) ? 2 : 1;
+    const bool foreground_is_background = settings & 0x08;
+    Display& d = displays[(scale - 1) * 2 + foreground_is_background];
+    if (!d.surface) {
+        const int32_t foreground = foreground_is_background ? 0x000000 : 0xFFFFFF;
+        if (display_init_offscreen(&d, scale, 0x000000, foreground) != 0) {
             fprintf(stderr, "fuzz harness: no surface: %s\n", SDL_GetError());
             abort();
         }
     }
-    return s;
+    return d;
 }
 
-// The same reset as machine_init, with a display built by hand instead of a window.
-void harness_reset(Machine* m, uint8_t settings, int scale)
+void harness_reset(Machine* m, uint8_t settings)
 {
-    m->V.fill(0);
-    m->I = 0;
-    m->PC = machine_program_start;
-    m->SP = 0;
-    m->DT = 0;
-    m->ST = 0;
-    m->stack.fill(0);
-    m->memory.fill(0);
-    std::copy(small_font.begin(), small_font.end(), m->memory.begin() + small_font_address);
-    std::copy(large_font.begin(), large_font.end(), m->memory.begin() + large_font_address);
-    m->keys.fill(0);
-    m->user_flags.fill(0);
-    m->instructions_per_second = 800;
-
-    Display* d = &m->display;
-    d->surface = harness_surface(scale);
-    d->scale = scale;
-    d->bg_pixel = SDL_MapRGB(d->surface->format, 0x00, 0x00, 0x00);
-    d->fg_pixel = (settings & 0x08) ? d->bg_pixel : SDL_MapRGB(d->surface->format, 0xFF, 0xFF, 0xFF);
-    d->hires = 0;
-    display_clear(d);
-    d->hires = settings & 0x01;
+    machine_reset(m, 800);
+    // A fixed seed keeps every input reproducible.
+    machine_seed_random(m, 1);
+    m->display = harness_display(settings);
+    m->display.hires = 0;
+    display_clear(&m->display);
+    m->display.hires = settings & 0x01;
 }
 
 void set_keys(Machine* m, uint16_t mask)
 {
     for (int k = 0; k < 16; ++k)
         m->keys[k] = (mask >> k) & 1;
-}
-
-// 00FD with any x: the interpreter would call exit(0), which must not end the
-// fuzzer, so the run stops before it.
-bool next_word_exits(const Machine* m)
-{
-    if (m->PC > machine_memory_size - 2)
-        return false;
-    return (m->memory[m->PC] & 0xF0) == 0x00 && m->memory[m->PC + 1] == 0xFD;
 }
 
 // What no instruction writes. A change means an access ran past an array
@@ -123,30 +99,26 @@ FuzzRun fuzz_run_program(const uint8_t* data, size_t size)
     const bool keys_late = settings & 0x04;
 
     static Machine m;
-    harness_reset(&m, settings, (settings & 0x02) ? 2 : 1);
+    harness_reset(&m, settings);
     std::copy(data, data + size, m.memory.begin() + machine_program_start);
     if (!keys_late)
         set_keys(&m, key_mask);
-    // Cxkk draws from rand(); a fixed seed keeps every input reproducible.
-    srand(1);
 
     for (uint32_t step = 0; step < fuzz_step_budget; ++step) {
         if (keys_late && step == fuzz_key_delay_steps)
             set_keys(&m, key_mask);
-        if (step > 0 && step % fuzz_timer_period_steps == 0) {
-            m.DT = m.DT > 3 ? m.DT - 3 : 0;
-            m.ST = m.ST > 3 ? m.ST - 3 : 0;
-        }
-        if (next_word_exits(&m))
-            return {FuzzStop::exit_instruction, step};
+        if (step > 0 && step % fuzz_timer_period_steps == 0)
+            machine_step_timers(&m, fuzz_timer_decrement);
         const Untouchable before = untouchable(&m);
         const uint16_t word = word_at(&m);
-        const int result = machine_step(&m);
+        const MachineStep result = machine_step(&m);
         Untouchable expected = before;
         if ((word & 0xF0FE) == 0x00FE)  // 00FE and 00FF, the only writers of hires
             expected.display.hires = word & 1;
         check_untouched(&m, expected, word, step);
-        if (result != 0)
+        if (result == machine_step_ended)
+            return {FuzzStop::exit_instruction, step + 1};
+        if (result == machine_step_undefined)
             return {FuzzStop::undefined, step + 1};
     }
     return {FuzzStop::budget, fuzz_step_budget};

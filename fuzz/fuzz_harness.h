@@ -1,7 +1,7 @@
 // Runs untrusted bytes as a program file on a machine without a window: the
 // display is a plain 32-bit SDL surface in memory, input comes from fixed key
-// flags instead of the event queue, and the instruction that would end the
-// process (00FD) ends the run instead. Used by the libFuzzer target and by the
+// flags instead of the event queue, and the program's exit instruction (00FD)
+// ends the run. Used by the libFuzzer target and by the
 // test that replays its inputs.
 //
 // Input layout: the whole input is the program file, loaded at 0x200 as a real
@@ -24,20 +24,21 @@
 
 inline constexpr uint32_t fuzz_step_budget = 4000;
 inline constexpr uint32_t fuzz_key_delay_steps = 256;
-// The run loop steps the timers every 50 ms; at the default 800 instructions a
-// second that is every 40 instructions.
+// The run loop steps the timers down by 3 every 50 ms; at the default 800
+// instructions a second that is every 40 instructions.
 inline constexpr uint32_t fuzz_timer_period_steps = 40;
+inline constexpr uint8_t fuzz_timer_decrement = 3;
 
 enum class FuzzStop {
     refused,           // longer than 3584 bytes: not loaded, nothing run
-    exit_instruction,  // the next word was 00FD (any x), which would end the process
+    exit_instruction,  // the program executed 00FD (any x), its exit
     undefined,         // machine_step reported an undefined word
     budget,            // still running after fuzz_step_budget instructions
 };
 
 struct FuzzRun {
     FuzzStop stop;
-    uint32_t steps;  // instructions executed
+    uint32_t steps;  // instructions executed, the last one (00FD, undefined) included
 };
 
 // Runs one input from a fresh machine. Aborts, with a line on stderr, when an

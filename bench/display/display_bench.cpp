@@ -16,32 +16,23 @@ enum Target { software = 0, window = 1 };
 
 struct Screen {
     Display d{};
-    SDL_Surface* owned = nullptr;
+    Target target;
 
-    explicit Screen(Target target)
+    explicit Screen(Target t) : target(t)
     {
-        if (target == window) {
+        if (target == window)
             setenv("SDL_VIDEODRIVER", "dummy", 0);
-            if (display_init(&d, kScale, 0x000000, 0xFFFFFF) != 0)
-                std::abort();
-            return;
-        }
-        owned = SDL_CreateRGBSurface(SDL_SWSURFACE, 128 * kScale, 64 * kScale, 32, 0x00FF0000, 0x0000FF00,
-                                     0x000000FF, 0);
-        if (owned == nullptr)
+        const int result = target == window ? display_init(&d, kScale, 0x000000, 0xFFFFFF)
+                                            : display_init_offscreen(&d, kScale, 0x000000, 0xFFFFFF);
+        if (result != 0)
             std::abort();
-        d.surface = owned;
-        d.scale = kScale;
-        d.bg_pixel = SDL_MapRGB(owned->format, 0, 0, 0);
-        d.fg_pixel = SDL_MapRGB(owned->format, 0xFF, 0xFF, 0xFF);
-        display_clear(&d);
     }
     ~Screen()
     {
-        if (owned)
-            SDL_FreeSurface(owned);
-        else
+        if (target == window)
             SDL_Quit();
+        else
+            display_free_offscreen(&d);
     }
 };
 

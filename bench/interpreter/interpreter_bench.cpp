@@ -44,16 +44,16 @@ void BM_StepArithmeticSkipLoadJump(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    // No window: these instructions never touch the display.
+    // No display: these instructions never touch it.
     static Machine m{};
-    m.PC = machine_program_start;
+    machine_reset(&m, 800);
     std::copy(image.begin(), image.end(), m.memory.begin() + machine_program_start);
 
     constexpr int steps_per_round = 1024;
     int failed = 0;
     for (auto _ : state) {
         for (int i = 0; i < steps_per_round; ++i)
-            failed |= machine_step(&m);
+            failed |= machine_step(&m) != machine_step_done;
         benchmark::DoNotOptimize(m);
     }
     if (failed)

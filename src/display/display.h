@@ -16,15 +16,27 @@ struct Display {
     uint32_t hires;        // 0 = 64x32, anything else = 128x64
     uint32_t bg_pixel;     // background colour in the surface's pixel format
     uint32_t fg_pixel;     // foreground colour in the surface's pixel format
-    SDL_Surface* surface;  // owned by SDL, released by SDL_Quit at exit
+    SDL_Surface* surface;  // a window's: released by SDL_Quit at exit
     int32_t scale;         // screen pixels per 128x64-mode pixel
 };
+
+// The largest scale a display is made with: a 4096 x 2048 surface.
+inline constexpr int32_t display_max_scale = 32;
 
 // Starts SDL video, opens a 128*scale x 64*scale window and clears it to the
 // background colour. Colours are 0xRRGGBB. Returns 0, 1 when SDL_Init fails
 // or SDL found no display to show the window on (unless SDL_VIDEODRIVER chose
 // such a driver), 2 when the video mode cannot be set. SDL's error says why.
 int display_init(Display* d, int32_t scale, int32_t background, int32_t foreground);
+
+// The same display with no window: a 128*scale x 64*scale 32-bit surface in
+// memory, in the window's pixel layout, cleared to the background colour. Needs
+// no video driver and no SDL_Init. Returns 0, or 1 when the scale lies outside
+// 1..display_max_scale or the surface cannot be made (then d->surface is null).
+int display_init_offscreen(Display* d, int32_t scale, int32_t background, int32_t foreground);
+
+// Releases the surface of display_init_offscreen.
+void display_free_offscreen(Display* d);
 
 // Fills the whole surface (padding words included) with bg_pixel and shows it.
 // Returns 0, or -1 when the lock was refused.

@@ -2,7 +2,7 @@
 // Each copy runs in the direction that reads every source word before it is
 // overwritten, so no second buffer is needed. Only the first w words of a row
 // take part; padding words beyond w keep their values.
-#include "display/display_surface.h"
+#include "display/display_internal.h"
 
 #include <algorithm>
 

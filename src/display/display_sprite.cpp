@@ -1,6 +1,6 @@
 // Sprite drawing: XOR straight into the surface, which is the only picture
 // store, wrapping at the edges of the current mode's logical screen.
-#include "display/display_surface.h"
+#include "display/display_internal.h"
 
 #include <bit>
 

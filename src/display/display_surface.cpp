@@ -1,6 +1,6 @@
-// Opening the window and clearing it.
+// Making the surface, in a window or in memory, and clearing it.
 #include "display/display_driver.h"
-#include "display/display_surface.h"
+#include "display/display_internal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,15 @@
 static uint32_t map_colour(SDL_Surface* s, int32_t rgb)
 {
     return SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// 64x32 mode, both colours mapped, the whole surface in the background colour.
+static void start_on_surface(Display* d, int32_t background, int32_t foreground)
+{
+    d->hires = 0;
+    d->bg_pixel = map_colour(d->surface, background);
+    d->fg_pixel = map_colour(d->surface, foreground);
+    display_clear(d);
 }
 
 int display_init(Display* d, int32_t scale, int32_t background, int32_t foreground)
@@ -28,11 +37,29 @@ int display_init(Display* d, int32_t scale, int32_t background, int32_t foregrou
     d->surface = SDL_SetVideoMode(128 * scale, 64 * scale, 32, SDL_SWSURFACE);
     if (!d->surface)
         return 2;
-    d->hires = 0;
-    d->bg_pixel = map_colour(d->surface, background);
-    d->fg_pixel = map_colour(d->surface, foreground);
-    display_clear(d);
+    start_on_surface(d, background, foreground);
     return 0;
+}
+
+int display_init_offscreen(Display* d, int32_t scale, int32_t background, int32_t foreground)
+{
+    d->surface = nullptr;
+    if (scale < 1 || scale > display_max_scale)
+        return 1;
+    d->scale = scale;
+    // The layout of the window's 32-bit surface, so pixel values match it.
+    d->surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 128 * scale, 64 * scale, 32, 0x00FF0000, 0x0000FF00,
+                                      0x000000FF, 0);
+    if (!d->surface)
+        return 1;
+    start_on_surface(d, background, foreground);
+    return 0;
+}
+
+void display_free_offscreen(Display* d)
+{
+    SDL_FreeSurface(d->surface);
+    d->surface = nullptr;
 }
 
 int display_clear(Display* d)

@@ -14,6 +14,9 @@ int main(int argc, char** argv)
     if (parse_command_line(&machine, argc, argv) > 0)
         return 1;
     SDL_WM_SetCaption("Vantrel", nullptr);
-    const RunLoopHooks hooks = {SDL_GetTicks, SDL_Delay, input_poll, machine_step};
-    return run_loop(&machine, hooks);
+    const RunLoopHooks hooks = {SDL_GetTicks, SDL_Delay, input_poll,
+                                [](Machine* m) -> int { return machine_step(m); }};
+    // The program's own exit (00FD) ends vantrel as quitting does, with status
+    // 0; an undefined instruction with status 1.
+    return run_loop(&machine, hooks) == machine_step_ended ? 0 : 1;
 }

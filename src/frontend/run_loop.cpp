@@ -10,11 +10,6 @@ namespace {
 // than 2^31 ms apart.
 bool is_after(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
 
-uint8_t count_down(uint8_t timer)
-{
-    return timer >= run_loop_timer_decrement ? static_cast<uint8_t>(timer - run_loop_timer_decrement) : 0;
-}
-
 }  // namespace
 
 int32_t run_loop_instructions_per_batch(int32_t instructions_per_second)
@@ -32,14 +27,14 @@ int run_loop(Machine* m, const RunLoopHooks& hooks)
     for (;;) {
         for (int32_t done = 0; done < instructions_per_batch; ++done) {
             hooks.poll(m);
-            if (hooks.step(m) != 0)
-                return 1;
+            const int result = hooks.step(m);
+            if (result != machine_step_done)
+                return result;
             // One step at most per instruction, so the steps missed in a stall
             // are spread over the instructions after it.
             if (is_after(hooks.ticks(), timer_deadline)) {
                 timer_deadline += run_loop_timer_step_ms;
-                m->DT = count_down(m->DT);
-                m->ST = count_down(m->ST);
+                machine_step_timers(m, run_loop_timer_decrement);
             }
         }
         uint32_t now = hooks.ticks();

@@ -6,6 +6,8 @@
 //
 // The clock, the sleep, the event poll and the interpreter come in through
 // RunLoopHooks; main passes SDL's and the machine's own, tests a fake clock.
+// The loop stops at the first instruction that is not simply done and hands
+// its result back; what that means for the process is the caller's choice.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@ struct RunLoopHooks {
     uint32_t (*ticks)();          // milliseconds on a counter that wraps at 2^32
     void (*delay)(uint32_t ms);   // sleeps for ms milliseconds
     void (*poll)(Machine* m);     // drains the waiting input events
-    int (*step)(Machine* m);      // one instruction: 0 when executed, else undefined
+    int (*step)(Machine* m);      // one instruction: a MachineStep; anything but done stops
 };
 
 inline constexpr int32_t run_loop_batch_ms = 5;
@@ -28,6 +30,8 @@ inline constexpr uint8_t run_loop_timer_decrement = 3;
 // so that a rate the command line would refuse still polls input and can quit.
 int32_t run_loop_instructions_per_batch(int32_t instructions_per_second);
 
-// Runs until the process ends; returns only on an undefined instruction, with
-// the exit status to end with (1).
+// Runs until a step returns anything but machine_step_done (0), and returns
+// that value: machine_step_ended after 00FD, machine_step_undefined after an
+// undefined word, or a front end's own value. Quitting from the window ends
+// the process inside hooks.poll.
 int run_loop(Machine* m, const RunLoopHooks& hooks);

@@ -23,7 +23,7 @@ constexpr std::array<SDLKey, 16> key_symbols = {
     SDLK_v,                    // F
 };
 
-constexpr int no_key = -1;
+constexpr int unmapped_symbol = -1;
 
 // Only the symbol counts: SDL 1.2 reports the unshifted symbol, so Shift and
 // Caps Lock leave the mapping alone.
@@ -33,16 +33,16 @@ constexpr int key_for_symbol(SDLKey sym)
         if (key_symbols[k] == sym)
             return static_cast<int>(k);
     }
-    return no_key;
+    return unmapped_symbol;
 }
 
 static_assert(key_for_symbol(SDLK_x) == 0x0 && key_for_symbol(SDLK_v) == 0xF);
-static_assert(key_for_symbol(SDLK_ESCAPE) == no_key);
+static_assert(key_for_symbol(SDLK_ESCAPE) == unmapped_symbol);
 
 void set_key(Machine* m, SDLKey sym, uint8_t held)
 {
     int k = key_for_symbol(sym);
-    if (k != no_key)
+    if (k != unmapped_symbol)
         m->keys[static_cast<size_t>(k)] = held;
 }
 
@@ -81,5 +81,5 @@ uint8_t input_first_held_key(const Machine* m)
         if (m->keys[k])
             return static_cast<uint8_t>(k);
     }
-    return 255;
+    return input_no_key;
 }

@@ -12,6 +12,9 @@
 
 struct Machine;
 
+// What input_first_held_key answers when no key is held.
+inline constexpr uint8_t input_no_key = 255;
+
 // Handles every waiting event, in queue order; does not return on quit.
 void input_poll(Machine* m);
 
@@ -19,5 +22,5 @@ void input_poll(Machine* m);
 // key and counts as not held.
 uint8_t input_key_held(const Machine* m, uint8_t key);
 
-// The lowest held key number, or 255 when no key is held.
+// The lowest held key number, or input_no_key when no key is held.
 uint8_t input_first_held_key(const Machine* m);

@@ -4,8 +4,22 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr uint16_t small_font_address = 0x000;  // digit d at 5*d
-inline constexpr uint16_t large_font_address = 0x100;  // digit d at 0x100 + 10*d
+inline constexpr uint16_t small_font_address = 0x000;
+inline constexpr uint16_t large_font_address = 0x100;
+inline constexpr uint16_t small_font_digit_bytes = 5;
+inline constexpr uint16_t large_font_digit_bytes = 10;
+
+// Where the glyph of `digit` starts. Fx29 and Fx30 pass a whole register, so a
+// digit past F gives an address past its font, and the glyph is whatever
+// memory holds there.
+constexpr uint16_t small_font_glyph(uint8_t digit)
+{
+    return small_font_address + small_font_digit_bytes * digit;
+}
+constexpr uint16_t large_font_glyph(uint8_t digit)
+{
+    return large_font_address + large_font_digit_bytes * digit;
+}
 
 // 4x5 digits 0..F.
 extern const std::array<uint8_t, 80> small_font;

@@ -25,10 +25,30 @@ struct Machine {
     std::array<uint8_t, 16> keys;     // 1 while CHIP-8 key 0x0..0xF is held
     std::array<uint8_t, 8> user_flags;
     int32_t instructions_per_second;
+    uint64_t random_state;            // Cxkk's generator; see machine_seed_random
 };
 
-// Resets every register, opens the display, writes both fonts and seeds rand().
-// Returns what display_init returned: 0 when the window is open, else 1 or 2.
+// What one machine_step did. The front end decides what each means for the
+// process: vantrel ends with status 0 after machine_step_ended and with
+// status 1 after machine_step_undefined.
+enum MachineStep {
+    machine_step_done = 0,       // carried out (an Fx0A still waiting for a key included)
+    machine_step_undefined = 1,  // an undefined word: only PC was advanced
+    machine_step_ended = 2,      // 00FD, the program's own exit: PC is past it
+};
+
+// Puts the machine in its start-up state: registers, stack, key flags and user
+// flags zero, PC at 0x200, memory zero but for both fonts, the rate stored and
+// the random generator at seed 0. Touches neither m->display nor SDL, so any
+// front end can reset a machine whose display it made itself.
+void machine_reset(Machine* m, int32_t instructions_per_second);
+
+// Restarts Cxkk's random bytes: the same seed gives the same bytes.
+void machine_seed_random(Machine* m, uint32_t seed);
+
+// The machine for a window: machine_reset, display_init, SDL's timer, and a
+// random seed from the clock and the process id. Returns what display_init
+// returned: 0 when the window is open, else 1 or 2.
 int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
                  int32_t background, int32_t foreground);
 
@@ -38,7 +58,9 @@ int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
 // written to memory. The bytes read count, not the size the file system reports.
 int machine_load_rom(Machine* m, const char* path, const char** reason = nullptr);
 
-// Executes one instruction. Returns 0 when it was carried out (an Fx0A still
-// waiting for a key included), 1 for an undefined word, with only PC advanced.
-// 00FD ends the process with exit(0).
-int machine_step(Machine* m);
+// Executes one instruction and says what it did. Never ends the process.
+MachineStep machine_step(Machine* m);
+
+// One step of the delay and sound timers: each falls by `decrement`, and stops
+// at 0 instead of wrapping.
+void machine_step_timers(Machine* m, uint8_t decrement);

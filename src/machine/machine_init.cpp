@@ -10,11 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
-                 int32_t background, int32_t foreground)
+void machine_reset(Machine* m, int32_t instructions_per_second)
 {
     m->memory.fill(0);
     m->stack.fill(0);
@@ -27,18 +25,22 @@ int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
     m->I = 0;
     m->instructions_per_second = instructions_per_second;
     m->PC = machine_program_start;
+    std::copy(small_font.begin(), small_font.end(), m->memory.begin() + small_font_address);
+    std::copy(large_font.begin(), large_font.end(), m->memory.begin() + large_font_address);
+    machine_seed_random(m, 0);
+}
 
+int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
+                 int32_t background, int32_t foreground)
+{
+    machine_reset(m, instructions_per_second);
     int result = display_init(&m->display, scale, background, foreground);
     // Without a window the run stops here; starting the timer would also
     // clear SDL's error text, which the caller reports.
     if (result != 0)
         return result;
     SDL_InitSubSystem(SDL_INIT_TIMER);
-
-    std::copy(small_font.begin(), small_font.end(), m->memory.begin() + small_font_address);
-    std::copy(large_font.begin(), large_font.end(), m->memory.begin() + large_font_address);
-
-    srand(SDL_GetTicks() ^ static_cast<unsigned>(getpid()));
+    machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
     return 0;
 }
 

@@ -4,30 +4,42 @@
 //                           nnn = bits 11..0        kk = bits 7..0
 //
 // PC is advanced past the word before it is decoded, so every instruction
-// sees PC at the word that follows it. An undefined word returns 1 with
-// nothing but that advance done.
+// sees PC at the word that follows it. An undefined word returns
+// machine_step_undefined with nothing but that advance done; 00FD returns
+// machine_step_ended and leaves ending the process to the front end.
 //
 // Every address taken from I is reduced to 12 bits at the moment of access,
 // the fetch, the stack and the flag store are bounded here and key numbers by
 // input_key_held, so no word and no register contents can reach outside the
 // Machine record.
+#include "machine/fonts.h"
 #include "machine/machine.h"
 
 #include "input/input.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace {
 
-constexpr int step_done = 0;
-constexpr int step_undefined = 1;
+constexpr MachineStep step_done = machine_step_done;
+constexpr MachineStep step_undefined = machine_step_undefined;
 
 constexpr uint16_t address_mask = 0xFFF;
 constexpr uint16_t last_fetch_address = machine_memory_size - 2;  // 0xFFE
 constexpr uint8_t deepest_call = 15;                               // stack[1..15]
-constexpr uint8_t no_key = 255;
+
+// Cxkk's generator: a 64-bit linear congruential sequence (Knuth's MMIX
+// constants). Its top byte is the draw: the high bits of such a sequence are
+// its good ones, and one multiply-add per draw keeps Cxkk cheap.
+constexpr uint64_t random_multiplier = 6364136223846793005u;
+constexpr uint64_t random_increment = 1442695040888963407u;
+
+uint8_t random_byte(Machine* m)
+{
+    m->random_state = m->random_state * random_multiplier + random_increment;
+    return static_cast<uint8_t>(m->random_state >> 56);
+}
 
 // Passes over the next word; PC already points at it.
 void skip_if(Machine* m, bool condition)
@@ -57,7 +69,7 @@ const uint8_t* sprite_bytes(Machine* m, uint8_t n, std::array<uint8_t, 32>* scra
 }
 
 // Group 0: decided on kk alone; x is not looked at.
-int step_system(Machine* m, uint16_t word)
+MachineStep step_system(Machine* m, uint16_t word)
 {
     const uint8_t kk = word & 0xFF;
     if ((kk & 0xF0) == 0xC0) {                              // 00Cn  scroll down n
@@ -74,7 +86,7 @@ int step_system(Machine* m, uint16_t word)
         break;
     case 0xFB: display_scroll_right(&m->display); break;    // 00FB  scroll right 4
     case 0xFC: display_scroll_left(&m->display); break;     // 00FC  scroll left 4
-    case 0xFD: exit(0);                                     // 00FD  end, status 0
+    case 0xFD: return machine_step_ended;                   // 00FD  end of the program
     case 0xFE: m->display.hires = 0; break;                 // 00FE  64x32; picture kept
     case 0xFF: m->display.hires = 1; break;                 // 00FF  128x64; picture kept
     default: return step_undefined;                         // 0000, 0nnn
@@ -86,7 +98,7 @@ int step_system(Machine* m, uint16_t word)
 // in when VF is written, which decides the outcome when x or y is F: 8xy4
 // writes VF last, so with x = F the carry wins; the others write VF first and
 // then compute from the registers as they stand, the new flag included.
-int step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
+MachineStep step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
 {
     uint8_t& vx = m->V[x];
     const uint8_t& vy = m->V[y];
@@ -113,7 +125,7 @@ int step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
 
 // Group E: key skips. A Vx of 16 or more names no key: input_key_held
 // reports it as not held.
-int step_key_skip(Machine* m, uint8_t x, uint8_t kk)
+MachineStep step_key_skip(Machine* m, uint8_t x, uint8_t kk)
 {
     const bool held = input_key_held(m, m->V[x]) != 0;
     switch (kk) {
@@ -125,7 +137,7 @@ int step_key_skip(Machine* m, uint8_t x, uint8_t kk)
 }
 
 // Group F: timers, keys, I and the memory and flag-store copies.
-int step_misc(Machine* m, uint8_t x, uint8_t kk)
+MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
 {
     uint8_t& vx = m->V[x];
     switch (kk) {
@@ -133,15 +145,15 @@ int step_misc(Machine* m, uint8_t x, uint8_t kk)
     case 0x0A: {                                            // Fx0A  Vx := first held key, or wait
         const uint8_t key = input_first_held_key(m);
         vx = key;                                           // 0xFF while waiting
-        if (key == no_key)
+        if (key == input_no_key)
             m->PC -= 2;                                     // fetch this Fx0A again
         break;
     }
     case 0x15: m->DT = vx; break;                           // Fx15  DT := Vx
     case 0x18: m->ST = vx; break;                           // Fx18  ST := Vx
     case 0x1E: m->I += vx; break;                           // Fx1E  I += Vx (16 bits)
-    case 0x29: m->I = 5 * vx; break;                        // Fx29  I := small digit Vx
-    case 0x30: m->I = 0x100 + 10 * vx; break;               // Fx30  I := large digit Vx
+    case 0x29: m->I = small_font_glyph(vx); break;          // Fx29  I := small digit Vx
+    case 0x30: m->I = large_font_glyph(vx); break;          // Fx30  I := large digit Vx
     case 0x33:                                              // Fx33  [I..I+2] := BCD(Vx)
         memory_at(m, m->I) = vx / 100;
         memory_at(m, m->I + 1) = vx / 10 % 10;
@@ -172,7 +184,7 @@ int step_misc(Machine* m, uint8_t x, uint8_t kk)
 
 }  // namespace
 
-int machine_step(Machine* m)
+MachineStep machine_step(Machine* m)
 {
     // A word at 0xFFF would take its low byte from past memory; PC can get
     // there by running on, skipping or returning, and finds nothing defined.
@@ -217,7 +229,7 @@ int machine_step(Machine* m)
         break;
     case 0xA: m->I = nnn; break;                            // Annn  I := nnn
     case 0xB: m->PC = (nnn + m->V[0]) & address_mask; break;  // Bnnn  PC := (nnn + V0) mod 0x1000
-    case 0xC: vx = (rand() & 0xFF) & kk; break;             // Cxkk  Vx := rand & kk
+    case 0xC: vx = random_byte(m) & kk; break;              // Cxkk  Vx := random byte & kk
     case 0xD: {                                             // Dxyn  draw sprite [I]; VF := collision
         std::array<uint8_t, 32> scratch;
         const uint8_t* sprite = sprite_bytes(m, n, &scratch);
@@ -228,4 +240,15 @@ int machine_step(Machine* m)
     case 0xF: return step_misc(m, x, kk);
     }
     return step_done;
+}
+
+void machine_seed_random(Machine* m, uint32_t seed)
+{
+    m->random_state = seed;
+}
+
+void machine_step_timers(Machine* m, uint8_t decrement)
+{
+    m->DT = m->DT > decrement ? static_cast<uint8_t>(m->DT - decrement) : 0;
+    m->ST = m->ST > decrement ? static_cast<uint8_t>(m->ST - decrement) : 0;
 }

@@ -55,22 +55,25 @@ std::ostream& operator<<(std::ostream& os, const seam::Update& u)
 
 TestScreen::TestScreen(int scale, uint32_t hires, int pad_words) : pad(pad_words)
 {
-    const int w = 128 * scale;
-    const int h = 64 * scale;
-    if (pad_words > 0) {
-        buffer.assign(static_cast<std::size_t>(w + pad_words) * h, kPadding);
-        surface = SDL_CreateRGBSurfaceFrom(buffer.data(), w, h, 32, 4 * (w + pad_words), 0x00FF0000,
-                                           0x0000FF00, 0x000000FF, 0);
-    } else {
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    }
-    if (surface == nullptr)
+    if (display_init_offscreen(&d, scale, 0x102030, 0xE0D0C0) != 0)
         throw std::runtime_error(SDL_GetError());
+    if (pad_words > 0) {
+        // The same pixel layout over our own buffer, with words past each row.
+        const SDL_PixelFormat* f = d.surface->format;
+        const int w = d.surface->w;
+        const int h = d.surface->h;
+        buffer.assign(static_cast<std::size_t>(w + pad_words) * h, kPadding);
+        SDL_Surface* padded = SDL_CreateRGBSurfaceFrom(buffer.data(), w, h, 32, 4 * (w + pad_words), f->Rmask,
+                                                       f->Gmask, f->Bmask, f->Amask);
+        if (padded == nullptr) {
+            display_free_offscreen(&d);
+            throw std::runtime_error(SDL_GetError());
+        }
+        offscreen = d.surface;
+        d.surface = padded;
+    }
+    surface = d.surface;
     d.hires = hires;
-    d.scale = scale;
-    d.surface = surface;
-    d.bg_pixel = SDL_MapRGB(surface->format, 0x10, 0x20, 0x30);
-    d.fg_pixel = SDL_MapRGB(surface->format, 0xE0, 0xD0, 0xC0);
     saved_flags = surface->flags;
     saved_offset = surface->offset;
     fill(d.bg_pixel);
@@ -81,7 +84,11 @@ TestScreen::~TestScreen()
 {
     surface->flags = saved_flags;
     surface->offset = saved_offset;
-    SDL_FreeSurface(surface);
+    if (offscreen != nullptr) {
+        SDL_FreeSurface(surface);
+        d.surface = offscreen;
+    }
+    display_free_offscreen(&d);
     seam::reset();
 }
 

@@ -1,6 +1,6 @@
-// Test screens for the display operations: software surfaces of the real
-// display's size (optionally with padding words after each row), a Display
-// record over them, and the SDL seams that watch locks and updates.
+// Test screens for the display operations: the display's own offscreen
+// surface (or one of its layout with padding words after each row), and the
+// SDL seams that watch locks and updates.
 #pragma once
 
 #include "display/display.h"
@@ -41,7 +41,8 @@ using Cell = std::pair<int, int>;
 constexpr uint32_t kPadding = 0xDEADBEEF;
 
 struct TestScreen {
-    // pad_words > 0 builds the surface over our own buffer with a pitch of
+    // The display's own offscreen surface; pad_words > 0 puts the display on a
+    // surface of the same layout over our own buffer, with a pitch of
     // 4 * (w + pad_words) bytes.
     TestScreen(int scale, uint32_t hires, int pad_words = 0);
     ~TestScreen();
@@ -66,7 +67,8 @@ struct TestScreen {
 
     SDL_Surface* surface = nullptr;
     Display d{};
-    std::vector<uint32_t> buffer;  // only with padding
+    std::vector<uint32_t> buffer;         // only with padding
+    SDL_Surface* offscreen = nullptr;     // only with padding: the display's own surface
     int pad = 0;
     Uint32 saved_flags = 0;
     int saved_offset = 0;

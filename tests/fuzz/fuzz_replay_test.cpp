@@ -141,22 +141,22 @@ struct HarnessCase {
     uint32_t steps;
 };
 
-// The harness's own rules: size limit, the stop before 00FD with any x, the
+// The harness's own rules: size limit, the stop at 00FD with any x, the
 // fetch limit at the top of memory and the late keys that end a key wait.
 TEST(FuzzHarness, StopsWhereTheProgramWouldEnd)
 {
     const HarnessCase cases[] = {
         {"empty file: 0000", {}, FuzzStop::undefined, 1},
         {"3585 bytes", std::vector<uint8_t>(3585, 0x12), FuzzStop::refused, 0},
-        {"00FD first", words({0x00FD}), FuzzStop::exit_instruction, 0},
-        {"05FD counts as 00FD", words({0x6001, 0x05FD}), FuzzStop::exit_instruction, 1},
+        {"00FD first", words({0x00FD}), FuzzStop::exit_instruction, 1},
+        {"05FD counts as 00FD", words({0x6001, 0x05FD}), FuzzStop::exit_instruction, 2},
         {"endless jump", words({0x1200}), FuzzStop::budget, fuzz_step_budget},
-        {"00FD in the last word", full_program(0x1FFE, 0x00FD), FuzzStop::exit_instruction, 1},
+        {"00FD in the last word", full_program(0x1FFE, 0x00FD), FuzzStop::exit_instruction, 2},
         {"fetch at 0xFFF", full_program(0x1FFF, 0x00FD), FuzzStop::undefined, 2},
         {"key wait, no key ever", words({0xF00A, 0x00FD, 0x0000}), FuzzStop::budget, fuzz_step_budget},
         // Settings 0x04: key 0 goes down after fuzz_key_delay_steps waiting steps.
         {"key wait, late key", {0xF0, 0x0A, 0x00, 0xFD, 0x04, 0x00, 0x01}, FuzzStop::exit_instruction,
-         fuzz_key_delay_steps + 1},
+         fuzz_key_delay_steps + 2},
     };
     for (const HarnessCase& c : cases) {
         const FuzzRun run = fuzz_run_program(c.input.data(), c.input.size());

@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 
 #include "assembler.h"
+#include "exit_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -99,11 +100,15 @@ inline std::vector<uint8_t> assemble(std::string_view source)
 
 class InterpreterTest : public testing::Test {
 protected:
+    // The interpreter never ends the process; the guard fails a test in which it does.
     void SetUp() override
     {
+        exit_guard_arm();
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         ASSERT_EQ(machine_init(&m, 1, 800, 0x000000, 0xFFFFFF), 0);
     }
+
+    void TearDown() override { exit_guard_disarm(); }
 
     // Assembles `source` (labels count from 0x200) and writes it at `address`.
     void load(std::string_view source, uint16_t address = machine_program_start)

@@ -51,7 +51,7 @@ TEST_F(Interpreter, SixteenthNestedCallIsUndefined)
     EXPECT_EQ(m.stack[0], 0);
 }
 
-TEST_F(Interpreter, ReturnAfterAJumpToTheLastWordResumesAtTheTop)
+TEST_F(Interpreter, ReturnPastTheLastWordIsUndefinedAtTheNextFetch)
 {
     // A call at 0xFFE pushes 0x1000; the return brings PC past memory, and the
     // next fetch there is undefined rather than a read beyond it.
@@ -147,34 +147,22 @@ TEST_F(Interpreter, KeySkipsFollowTheKeyboard)
     EXPECT_EQ(m.V[3], 0);
 }
 
-void announce_exit()
+// 00FD with any x: the program's exit. machine_step reports it and leaves the
+// process alone (the fixture's exit guard fails the test if it ends it), with
+// nothing changed but PC.
+TEST_F(Interpreter, ExitIsReportedAndLeavesTheProcessRunning)
 {
-    fputs("exit handlers ran\n", stderr);
-}
-
-TEST_F(Interpreter, ExitEndsTheProcessWithStatusZeroThroughItsExitHandlers)
-{
-    load("EXIT");
-    EXPECT_EXIT(
-        {
-            atexit(announce_exit);
-            machine_step(&m);
-            fputs("machine_step returned\n", stderr);
-            _Exit(3);
-        },
-        testing::ExitedWithCode(0), "exit handlers ran");
-}
-
-TEST_F(Interpreter, ExitIsDecidedOnItsLowByteAlone)
-{
-    put_word(0x05FD, 0x200);
-    EXPECT_EXIT(
-        {
-            atexit(announce_exit);
-            machine_step(&m);
-            _Exit(3);
-        },
-        testing::ExitedWithCode(0), "exit handlers ran");
+    for (uint16_t word : {0x00FD, 0x05FD, 0x0FFD}) {
+        SCOPED_TRACE(hex(word));
+        m.PC = 0x200;
+        put_word(word, 0x200);
+        const Machine before = m;
+        const MachineStep result = machine_step(&m);
+        EXPECT_EQ(result, machine_step_ended);
+        Machine want = before;
+        want.PC = 0x202;
+        expect_same_machine(m, want);
+    }
 }
 
 }  // namespace

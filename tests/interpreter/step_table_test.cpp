@@ -333,11 +333,11 @@ TEST_F(BusyMachine, EveryUndefinedWordOnlyAdvancesPc)
 TEST_F(BusyMachine, EveryDefinedWordIsCarriedOut)
 {
     for (uint32_t word = 0; word <= 0xFFFF; ++word) {
-        // 00FD ends the process: its own death test covers it.
-        if (undefined_word(word) || ((word >> 12) == 0 && (word & 0xFF) == 0xFD))
+        if (undefined_word(word))
             continue;
+        const bool exit = (word >> 12) == 0 && (word & 0xFF) == 0xFD;
         Machine after;
-        ASSERT_EQ(step_copy(word, &after), 0) << hex(word);
+        ASSERT_EQ(step_copy(word, &after), exit ? machine_step_ended : machine_step_done) << hex(word);
     }
 }
 

@@ -34,7 +34,8 @@ struct FakePlatform {
     Machine* machine = nullptr;
     std::vector<Call> log;
     int steps = 0;
-    int undefined_at = 0;                 // this step (1-based) reports an undefined word
+    int stop_at = 0;                      // this step (1-based) reports stop_result
+    int stop_result = machine_step_undefined;
     uint32_t step_cost = 0;               // ms every instruction takes
     std::map<int, uint32_t> stalls;       // step number -> extra ms it takes
     int32_t rate_written_at_first_step = 0;
@@ -74,7 +75,7 @@ int fake_step(Machine* m)
         fake.now += stall->second;
     if (fake.use_real_step)
         return machine_step(m);
-    return fake.steps == fake.undefined_at ? 1 : 0;
+    return fake.steps == fake.stop_at ? fake.stop_result : machine_step_done;
 }
 
 constexpr RunLoopHooks fake_hooks = {fake_ticks, fake_delay, fake_poll, fake_step};
@@ -84,8 +85,7 @@ protected:
     void SetUp() override
     {
         m = Machine{};
-        m.PC = machine_program_start;
-        m.instructions_per_second = 800;
+        machine_reset(&m, 800);
         fake = FakePlatform{};
         fake.machine = &m;
         start_at(1000);
@@ -97,11 +97,11 @@ protected:
         fake.now = ticks;
     }
 
-    // Runs until the given step reports an undefined instruction.
-    std::vector<Call> run_until_step(int undefined_at)
+    // Runs until the given step reports fake.stop_result (an undefined instruction).
+    std::vector<Call> run_until_step(int stop_at)
     {
-        fake.undefined_at = undefined_at;
-        EXPECT_EQ(run_loop(&m, fake_hooks), 1);
+        fake.stop_at = stop_at;
+        EXPECT_EQ(run_loop(&m, fake_hooks), fake.stop_result);
         return fake.log;
     }
 
@@ -271,49 +271,65 @@ TEST_F(RunLoopTest, TimersMoveWhileAKeyIsAwaited)
     EXPECT_EQ(m.DT, 0);
 }
 
-TEST_F(RunLoopTest, UndefinedInstructionEndsAtOnce)
+TEST_F(RunLoopTest, AStepThatIsNotDoneEndsTheLoopAtOnceWithItsResult)
 {
     const struct {
         const char* name;
-        int undefined_at;
+        int stop_at;
+        int result;
     } cases[] = {
-        {"the very first instruction", 1},
-        {"the last of a batch", 4},
-        {"in the middle of a batch", 7},
+        {"undefined: the very first instruction", 1, machine_step_undefined},
+        {"undefined: the last of a batch", 4, machine_step_undefined},
+        {"undefined: in the middle of a batch", 7, machine_step_undefined},
+        {"program ended: the very first instruction", 1, machine_step_ended},
+        {"program ended: in the middle of a batch", 6, machine_step_ended},
+        {"a front end's own stop", 5, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         m.DT = 30;
         m.ST = 30;
-        // The failing instruction takes long enough that a timer step and a
+        fake.stop_result = c.result;
+        // The last instruction takes long enough that a timer step and a
         // whole backlog of batches would be due after it.
-        fake.stalls[c.undefined_at] = 500;
-        auto log = run_until_step(c.undefined_at);
+        fake.stalls[c.stop_at] = 500;
+        auto log = run_until_step(c.stop_at);
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().kind, 'S');
-        EXPECT_EQ(fake.steps, c.undefined_at);
-        EXPECT_EQ(of_kind(log, 'P').size(), static_cast<size_t>(c.undefined_at));
-        EXPECT_EQ(of_kind(log, 'D').size(), static_cast<size_t>((c.undefined_at - 1) / 4));
+        EXPECT_EQ(fake.steps, c.stop_at);
+        EXPECT_EQ(of_kind(log, 'P').size(), static_cast<size_t>(c.stop_at));
+        EXPECT_EQ(of_kind(log, 'D').size(), static_cast<size_t>((c.stop_at - 1) / 4));
         EXPECT_EQ(m.DT, 30);
         EXPECT_EQ(m.ST, 30);
     }
 }
 
-TEST_F(RunLoopTest, RealInterpreterUndefinedWordEndsTheLoop)
+TEST_F(RunLoopTest, RealInterpreterEndsTheLoopAtAnUndefinedWordOrTheExit)
 {
-    fake.use_real_step = true;
-    const uint8_t program[] = {
-        0x6A, 0x05,  // LD VA, 5
-        0x7A, 0x01,  // ADD VA, 1
-        0x00, 0x00,  // undefined
-        0x7A, 0x01,  // ADD VA, 1 (never reached)
+    const struct {
+        uint8_t high, low;
+        int result;
+    } cases[] = {
+        {0x00, 0x00, machine_step_undefined},
+        {0x00, 0xFD, machine_step_ended},  // EXIT
     };
-    std::copy(std::begin(program), std::end(program), m.memory.begin() + machine_program_start);
-    EXPECT_EQ(run_loop(&m, fake_hooks), 1);
-    EXPECT_EQ(fake.steps, 3);
-    EXPECT_EQ(m.V[0xA], 6);
-    EXPECT_EQ(m.PC, 0x206);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        SetUp();
+        fake.use_real_step = true;
+        const uint8_t program[] = {
+            0x6A, 0x05,      // LD VA, 5
+            0x7A, 0x01,      // ADD VA, 1
+            c.high, c.low,   // the end
+            0x7A, 0x01,      // ADD VA, 1 (never reached)
+        };
+        std::copy(std::begin(program), std::end(program), m.memory.begin() + machine_program_start);
+        EXPECT_EQ(run_loop(&m, fake_hooks), c.result);
+        EXPECT_EQ(fake.steps, 3);
+        EXPECT_EQ(m.V[0xA], 6);
+        EXPECT_EQ(m.PC, 0x206);
+    }
 }
 
 TEST_F(RunLoopTest, StallIsCaughtUpWithoutSleeping)
@@ -392,8 +408,9 @@ TEST(RunLoopSdlTest, RunsAProgramOnSdlsClockUntilItsDelayTimerRunsOut)
         0x00, 0x00,  // undefined: ends the run
     };
     std::copy(std::begin(program), std::end(program), m.memory.begin() + machine_program_start);
-    const RunLoopHooks hooks = {SDL_GetTicks, SDL_Delay, input_poll, machine_step};
-    EXPECT_EQ(run_loop(&m, hooks), 1);
+    const RunLoopHooks hooks = {SDL_GetTicks, SDL_Delay, input_poll,
+                                [](Machine* mm) -> int { return machine_step(mm); }};
+    EXPECT_EQ(run_loop(&m, hooks), machine_step_undefined);
     EXPECT_EQ(m.DT, 0);
     EXPECT_EQ(m.V[1], 0);
     EXPECT_EQ(m.PC, 0x20C);

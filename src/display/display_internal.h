@@ -50,9 +50,3 @@ inline DisplayGeometry display_geometry(const Display* d)
         return {128, 64, d->scale};
     return {64, 32, 2 * d->scale};
 }
-
-// Screen pixels per side of a CHIP-8 pixel in the current mode.
-inline int display_cell_size(const Display* d)
-{
-    return display_geometry(d).cell;
-}

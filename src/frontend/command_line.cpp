@@ -7,23 +7,62 @@
 #include <argtable2.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr const char* program_name = "vantrel";
 constexpr const char* version = "0.1b";
 
-struct Range {
-    const char* option;
+// One integer option: its name, its default, the values it accepts and the
+// start of its help line, which ends with the default.
+struct IntOption {
+    const char* name;
+    int32_t fallback;
     int32_t low;
     int32_t high;
     bool hex;  // colours are shown as 0xRRGGBB
+    const char* help;
 };
 
-constexpr Range scale_range = {"scale", 1, 32, false};
-constexpr Range freq_range = {"freq", 200, 1000000000, false};
-constexpr Range background_range = {"background", 0x000000, 0xFFFFFF, true};
-constexpr Range foreground_range = {"foreground", 0x000000, 0xFFFFFF, true};
+constexpr IntOption scale_option = {"scale", 4, 1, display_max_scale, false, "set how much to scale the video"};
+constexpr IntOption freq_option = {"freq", 800, 200, 1000000000, false, "set how many instructions per second"};
+constexpr IntOption background_option = {"background", 0x000000, 0x000000, 0xFFFFFF, true,
+                                         "set background color in format 0xRRGGBB"};
+constexpr IntOption foreground_option = {"foreground", 0xFFFFFF, 0x000000, 0xFFFFFF, true,
+                                         "set foreground color in format 0xRRGGBB"};
+
+std::string help_line(const IntOption& o)
+{
+    char text[128];
+    if (o.hex)
+        snprintf(text, sizeof text, "%s (default 0x%06X)", o.help, static_cast<unsigned>(o.fallback));
+    else
+        snprintf(text, sizeof text, "%s (default %d)", o.help, o.fallback);
+    return text;
+}
+
+// The option table, by name; argtable2 sees it as `entries`, in this order.
+struct Options {
+    std::string scale_help = help_line(scale_option);
+    std::string freq_help = help_line(freq_option);
+    std::string background_help = help_line(background_option);
+    std::string foreground_help = help_line(foreground_option);
+
+    arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
+    arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
+    arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
+    arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
+    arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
+    arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
+    struct arg_end* end = arg_end(5);
+    void* entries[7] = {scale, freq, background, foreground, help, file, end};
+
+    Options() = default;
+    Options(const Options&) = delete;
+    Options& operator=(const Options&) = delete;
+    ~Options() { arg_freetable(entries, sizeof entries / sizeof entries[0]); }
+};
 
 void print_hint()
 {
@@ -31,59 +70,52 @@ void print_hint()
 }
 
 // Prints the refusal line and returns false when value lies outside the range.
-bool check_range(const Range& r, int32_t value)
+bool check_range(const IntOption& r, int32_t value)
 {
     if (value >= r.low && value <= r.high)
         return true;
     if (r.hex && value >= 0)
-        printf("%s: --%s=0x%X is out of range (0x%06X to 0x%06X)\n", program_name, r.option,
+        printf("%s: --%s=0x%X is out of range (0x%06X to 0x%06X)\n", program_name, r.name,
                static_cast<unsigned>(value), static_cast<unsigned>(r.low), static_cast<unsigned>(r.high));
     else if (r.hex)
-        printf("%s: --%s=%d is out of range (0x%06X to 0x%06X)\n", program_name, r.option, value,
+        printf("%s: --%s=%d is out of range (0x%06X to 0x%06X)\n", program_name, r.name, value,
                static_cast<unsigned>(r.low), static_cast<unsigned>(r.high));
     else
-        printf("%s: --%s=%d is out of range (%d to %d)\n", program_name, r.option, value, r.low, r.high);
+        printf("%s: --%s=%d is out of range (%d to %d)\n", program_name, r.name, value, r.low, r.high);
     return false;
 }
 
-}  // namespace
-
-static int parse_with_table(Machine* m, int argc, char** argv, void** table)
+int parse_with_table(Machine* m, int argc, char** argv, Options& o)
 {
-    auto* scale = static_cast<struct arg_int*>(table[0]);
-    auto* freq = static_cast<struct arg_int*>(table[1]);
-    auto* background = static_cast<struct arg_int*>(table[2]);
-    auto* foreground = static_cast<struct arg_int*>(table[3]);
-    auto* help = static_cast<struct arg_lit*>(table[4]);
-    auto* file = static_cast<struct arg_file*>(table[5]);
-    auto* end = static_cast<struct arg_end*>(table[6]);
-
-    if (arg_nullcheck(table) != 0)
+    if (arg_nullcheck(o.entries) != 0)
         return 1;
 
-    scale->ival[0] = 4;
-    freq->ival[0] = 800;
-    background->ival[0] = 0x000000;
-    foreground->ival[0] = 0xFFFFFF;
+    o.scale->ival[0] = scale_option.fallback;
+    o.freq->ival[0] = freq_option.fallback;
+    o.background->ival[0] = background_option.fallback;
+    o.foreground->ival[0] = foreground_option.fallback;
 
-    int errors = arg_parse(argc, argv, table);
+    int errors = arg_parse(argc, argv, o.entries);
 
     // --help wins over every other word on the line, valid or not.
-    if (help->count > 0) {
+    if (o.help->count > 0) {
         printf("usage: %s", program_name);
-        arg_print_syntax(stdout, table, "\n\n");
-        arg_print_glossary(stdout, table, "  %-19s %s\n");
+        arg_print_syntax(stdout, o.entries, "\n\n");
+        arg_print_glossary(stdout, o.entries, "  %-19s %s\n");
         printf("\n%s %s by Orlenwick\n", program_name, version);
         return 1;
     }
     if (errors > 0) {
-        arg_print_errors(stdout, end, program_name);
+        arg_print_errors(stdout, o.end, program_name);
         print_hint();
         return 1;
     }
-    if (!check_range(scale_range, scale->ival[0]) || !check_range(freq_range, freq->ival[0]) ||
-        !check_range(background_range, background->ival[0]) ||
-        !check_range(foreground_range, foreground->ival[0])) {
+    const int32_t scale = o.scale->ival[0];
+    const int32_t freq = o.freq->ival[0];
+    const int32_t background = o.background->ival[0];
+    const int32_t foreground = o.foreground->ival[0];
+    if (!check_range(scale_option, scale) || !check_range(freq_option, freq) ||
+        !check_range(background_option, background) || !check_range(foreground_option, foreground)) {
         print_hint();
         return 1;
     }
@@ -91,35 +123,27 @@ static int parse_with_table(Machine* m, int argc, char** argv, void** table)
         print_hint();
         return 1;
     }
-    if (file->count == 0) {
+    if (o.file->count == 0) {
         puts("No input file specified");
         return 1;
     }
 
-    if (machine_init(m, scale->ival[0], freq->ival[0], background->ival[0], foreground->ival[0]) != 0) {
+    if (machine_init(m, scale, freq, background, foreground) != 0) {
         printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
         return 1;
     }
     const char* reason = "";
-    if (machine_load_rom(m, file->filename[0], &reason) != 0) {
-        printf("%s: cannot load program file '%s': %s\n", program_name, file->filename[0], reason);
+    if (machine_load_rom(m, o.file->filename[0], &reason) != 0) {
+        printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], reason);
         return 1;
     }
     return 0;
 }
 
+}  // namespace
+
 int parse_command_line(Machine* m, int argc, char** argv)
 {
-    void* table[] = {
-        arg_int0(nullptr, "scale", "<int>", "set how much to scale the video (default 4)"),
-        arg_int0(nullptr, "freq", "<int>", "set how many instructions per second (default 800)"),
-        arg_int0(nullptr, "background", "<int>", "set background color in format 0xRRGGBB (default 0x000000)"),
-        arg_int0(nullptr, "foreground", "<int>", "set foreground color in format 0xRRGGBB (default 0xFFFFFF)"),
-        arg_lit0(nullptr, "help", "print this help and exit"),
-        arg_file0(nullptr, nullptr, nullptr, "input file (game)"),
-        arg_end(5),
-    };
-    int result = parse_with_table(m, argc, argv, table);
-    arg_freetable(table, sizeof table / sizeof table[0]);
-    return result;
+    Options options;
+    return parse_with_table(m, argc, argv, options);
 }

@@ -2,6 +2,7 @@
 #include "exit_guard.h"
 #include "input/input.h"
 #include "machine/machine.h"
+#include "sdl_events.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,18 +17,6 @@ using Keys = std::array<uint8_t, 16>;
 
 constexpr Keys none_held = {};
 constexpr Keys all_held = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-
-void push_key(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE, Uint16 unicode = 0)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    e.key.keysym.unicode = unicode;
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
-}
 
 void push_down(SDLKey sym) { push_key(SDL_KEYDOWN, sym); }
 void push_up(SDLKey sym) { push_key(SDL_KEYUP, sym); }

@@ -3,6 +3,7 @@
 #include "interpreter_fixture.h"
 
 #include "input/input.h"
+#include "sdl_events.h"
 
 #include <SDL.h>
 
@@ -88,16 +89,6 @@ TEST_F(Interpreter, LoopWithSkipsAndArithmetic)
     EXPECT_EQ(m.V[0], 55);
     EXPECT_EQ(m.V[2], 5);
     EXPECT_EQ(m.V[1], 11);
-}
-
-void push_key(int type, SDLKey sym)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = sym;
-    ASSERT_EQ(SDL_PushEvent(&event), 0);
 }
 
 TEST_F(Interpreter, WaitForKeyRepeatsUntilAKeyGoesDown)

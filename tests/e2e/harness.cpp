@@ -1,10 +1,11 @@
 #include "harness.h"
 
+#include "child_process.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,12 +52,6 @@ int status_of(int wait_status)
     return -1;
 }
 
-std::string vantrel_binary()
-{
-    const char* path = getenv("VANTREL_BINARY");
-    return path && *path ? path : VANTREL_BINARY_BUILT_IN;
-}
-
 std::string trim(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
@@ -83,37 +78,14 @@ Process Process::start(const std::vector<std::string>& argv, const std::vector<s
     Process p;
     p.out_path_ = temp_file("out");
     p.err_path_ = temp_file("err");
-
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-
-    pid_t parent = getpid();
-    pid_t pid = fork();
-    if (pid == 0) {
-        // Dies with the test, whatever ends it.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(127);
-        setpgid(0, 0);
-        int in = open("/dev/null", O_RDONLY);
-        int out = open(p.out_path_.c_str(), O_WRONLY | O_TRUNC);
-        int err = open(p.err_path_.c_str(), O_WRONLY | O_TRUNC);
-        if (in < 0 || out < 0 || err < 0)
-            _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        execvpe(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    p.pid_ = pid;
-    if (pid < 0)
+    const int out = open(p.out_path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int err = open(p.err_path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    p.pid_ = out >= 0 && err >= 0 ? child_spawn(argv[0], argv, env, out, err) : -1;
+    if (out >= 0)
+        close(out);
+    if (err >= 0)
+        close(err);
+    if (p.pid_ < 0)
         p.status_ = 127;
     return p;
 }

@@ -3,12 +3,67 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+
+extern char** environ;
+
+pid_t child_spawn(const std::string& binary, const std::vector<std::string>& argv,
+                  const std::vector<std::string>& env, int out_fd, int err_fd)
+{
+    // Everything the child needs is built before the fork.
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        // Its own process group, so a test can tell whether anything it started lives on.
+        setpgid(0, 0);
+        const int in = open("/dev/null", O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
+            _exit(127);
+        execvpe(binary.c_str(), args.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+std::vector<std::string> environment_with(const std::string& name, const char* value)
+{
+    std::vector<std::string> current;
+    for (char** e = environ; *e; ++e)
+        current.emplace_back(*e);
+    return environment_with(name, value, current);
+}
+
+std::vector<std::string> environment_with(const std::string& name, const char* value,
+                                          const std::vector<std::string>& base)
+{
+    std::vector<std::string> env;
+    const std::string prefix = name + "=";
+    for (const std::string& e : base) {
+        if (!e.starts_with(prefix))
+            env.push_back(e);
+    }
+    if (value)
+        env.push_back(prefix + value);
+    return env;
+}
 
 std::string vantrel_binary()
 {
@@ -37,34 +92,20 @@ ChildResult run_child(const std::string& binary, const std::string& argv0,
         return r;
     }
 
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(argv0.c_str()));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    std::vector<std::string> argv = {argv0};
+    argv.insert(argv.end(), args.begin(), args.end());
 
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
-        if (in >= 0)
-            dup2(in, 0);
-        dup2(out_pipe[1], 1);
-        dup2(err_pipe[1], 2);
-        if (video_driver.empty())
-            unsetenv("SDL_VIDEODRIVER");
-        else
-            setenv("SDL_VIDEODRIVER", video_driver.c_str(), 1);
-        for (const std::string& e : environment) {
-            size_t equals = e.find('=');
-            if (equals == std::string::npos)
-                unsetenv(e.c_str());
-            else
-                setenv(e.substr(0, equals).c_str(), e.substr(equals + 1).c_str(), 1);
-        }
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+    // A binary given without a directory is still that file, not a PATH search.
+    const std::string path = binary.find('/') == std::string::npos ? "./" + binary : binary;
+    std::vector<std::string> env =
+        environment_with("SDL_VIDEODRIVER", video_driver.empty() ? nullptr : video_driver.c_str());
+    for (const std::string& e : environment) {
+        const size_t equals = e.find('=');
+        env = environment_with(e.substr(0, equals), equals == std::string::npos ? nullptr : e.c_str() + equals + 1,
+                               env);
     }
+    const pid_t pid = child_spawn(path, argv, env, out_pipe[1], err_pipe[1]);
     close(out_pipe[1]);
     close(err_pipe[1]);
     if (pid < 0) {

@@ -1,8 +1,27 @@
-// Runs the vantrel binary as a child process and collects what a user would see.
+// Child processes for the tests: one way to start a program, and a run of one
+// to its end that collects what a user would see.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
+
+// Starts `binary` (a path, or a name looked up on PATH) with `argv` (argv[0]
+// included) and the environment `env`, as the leader of its own process group,
+// with standard input from /dev/null and standard output and error on out_fd
+// and err_fd. Every other descriptor that is not close-on-exec is inherited.
+// The child is killed if the test process dies first. Returns its pid, or -1
+// when no child could be made.
+pid_t child_spawn(const std::string& binary, const std::vector<std::string>& argv,
+                  const std::vector<std::string>& env, int out_fd, int err_fd);
+
+// This process's environment, with `name` set to `value` (or removed when
+// value is null).
+std::vector<std::string> environment_with(const std::string& name, const char* value);
+// The same over the environment `base` instead of this process's.
+std::vector<std::string> environment_with(const std::string& name, const char* value,
+                                          const std::vector<std::string>& base);
 
 struct ChildResult {
     std::string out;       // everything written to standard output

@@ -14,56 +14,75 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// The 4x5 digits, written out here on their own so a slip in the product's table shows.
-constexpr std::array<std::array<uint8_t, 5>, 16> small_digits = {{
-    {0xF0, 0x90, 0x90, 0x90, 0xF0},  // 0
-    {0x20, 0x60, 0x20, 0x20, 0x70},  // 1
-    {0xF0, 0x10, 0xF0, 0x80, 0xF0},  // 2
-    {0xF0, 0x10, 0xF0, 0x10, 0xF0},  // 3
-    {0x90, 0x90, 0xF0, 0x10, 0x10},  // 4
-    {0xF0, 0x80, 0xF0, 0x10, 0xF0},  // 5
-    {0xF0, 0x80, 0xF0, 0x90, 0xF0},  // 6
-    {0xF0, 0x10, 0x20, 0x40, 0x40},  // 7
-    {0xF0, 0x90, 0xF0, 0x90, 0xF0},  // 8
-    {0xF0, 0x90, 0xF0, 0x10, 0xF0},  // 9
-    {0xF0, 0x90, 0xF0, 0x90, 0x90},  // A
-    {0xE0, 0x90, 0xE0, 0x90, 0xE0},  // B
-    {0xF0, 0x80, 0x80, 0x80, 0xF0},  // C
-    {0xE0, 0x90, 0x90, 0x90, 0xE0},  // D
-    {0xF0, 0x80, 0xF0, 0x80, 0xF0},  // E
-    {0xF0, 0x80, 0xF0, 0x80, 0x80},  // F
-}};
+// The 4x5 digits 0..F as pictures, left to right; each row is a byte, bit 7 leftmost.
+const char* const small_font_picture[] = {
+    // 0   1    2    3    4    5    6    7    8    9    A    B    C    D    E    F
+    "#### ..#. #### #### #..# #### #### #### #### #### #### ###. #### ###. #### ####",
+    "#..# .##. ...# ...# #..# #... #... ...# #..# #..# #..# #..# #... #..# #... #...",
+    "#..# ..#. #### #### #### #### #### ..#. #### #### #### ###. #... #..# #### ####",
+    "#..# ..#. #... ...# ...# ...# #..# .#.. #..# ...# #..# #..# #... #..# #... #...",
+    "#### .### #### #### ...# #### #### .#.. #### #### #..# ###. #### ###. #### #...",
+};
 
-// The 8x10 digits of the high-resolution mode.
-constexpr std::array<std::array<uint8_t, 10>, 16> large_digits = {{
-    {0x38, 0x44, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0x44, 0x38},  // 0
-    {0x10, 0x30, 0x50, 0x90, 0x10, 0x10, 0x10, 0x10, 0x10, 0xFE},  // 1
-    {0x38, 0x44, 0x82, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0xFE},  // 2
-    {0xFE, 0x02, 0x04, 0x08, 0x18, 0x04, 0x02, 0x02, 0x84, 0x78},  // 3
-    {0x04, 0x0C, 0x14, 0x24, 0x44, 0x84, 0xFE, 0x04, 0x04, 0x04},  // 4
-    {0xFE, 0x80, 0x80, 0x80, 0xF8, 0x04, 0x02, 0x02, 0x84, 0x78},  // 5
-    {0x3C, 0x40, 0x80, 0x80, 0xB8, 0xC4, 0x82, 0x82, 0x44, 0x38},  // 6
-    {0xFE, 0x02, 0x04, 0x04, 0x08, 0x08, 0x10, 0x10, 0x10, 0x10},  // 7
-    {0x38, 0x44, 0x82, 0x44, 0x38, 0x44, 0x82, 0x82, 0x44, 0x38},  // 8
-    {0x38, 0x44, 0x82, 0x82, 0x46, 0x3A, 0x02, 0x02, 0x04, 0x78},  // 9
-    {0x10, 0x28, 0x28, 0x28, 0x44, 0x7C, 0x44, 0x82, 0x82, 0x82},  // A
-    {0xF8, 0x84, 0x82, 0x84, 0xF8, 0x84, 0x82, 0x82, 0x84, 0xF8},  // B
-    {0x3C, 0x42, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x42, 0x3C},  // C
-    {0xF8, 0x84, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0x84, 0xF8},  // D
-    {0xFE, 0x80, 0x80, 0x80, 0xF8, 0x80, 0x80, 0x80, 0x80, 0xFE},  // E
-    {0xFE, 0x80, 0x80, 0x80, 0xF8, 0x80, 0x80, 0x80, 0x80, 0x80},  // F
-}};
+// The 8x10 digits, at most seven pixels wide: 0..7, then 8..F.
+const char* const large_font_picture[] = {
+    // 0       1       2       3       4       5       6       7
+    "..###.. ...#... ..###.. ####### .....#. ####### ..####. #######",
+    ".#...#. ..##... .#...#. ......# ....##. #...... .#..... ......#",
+    "#.....# .#.#... #.....# .....#. ...#.#. #...... #...... .....#.",
+    "#.....# #..#... ......# ....#.. ..#..#. #...... #...... .....#.",
+    "#.....# ...#... .....#. ...##.. .#...#. #####.. #.###.. ....#..",
+    "#.....# ...#... ....#.. .....#. #....#. .....#. ##...#. ....#..",
+    "#.....# ...#... ...#... ......# ####### ......# #.....# ...#...",
+    "#.....# ...#... ..#.... ......# .....#. ......# #.....# ...#...",
+    ".#...#. ...#... .#..... #....#. .....#. #....#. .#...#. ...#...",
+    "..###.. ####### ####### .####.. .....#. .####.. ..###.. ...#...",
+    // 8       9       A       B       C       D       E       F
+    "..###.. ..###.. ...#... #####.. ..####. #####.. ####### #######",
+    ".#...#. .#...#. ..#.#.. #....#. .#....# #....#. #...... #......",
+    "#.....# #.....# ..#.#.. #.....# #...... #.....# #...... #......",
+    ".#...#. #.....# ..#.#.. #....#. #...... #.....# #...... #......",
+    "..###.. .#...## .#...#. #####.. #...... #.....# #####.. #####..",
+    ".#...#. ..###.# .#####. #....#. #...... #.....# #...... #......",
+    "#.....# ......# .#...#. #.....# #...... #.....# #...... #......",
+    "#.....# ......# #.....# #.....# #...... #.....# #...... #......",
+    ".#...#. .....#. #.....# #....#. .#....# #....#. #...... #......",
+    "..###.. .####.. #.....# #####.. ..####. #####.. ####### #......",
+};
 
-// What memory must hold right after machine_init.
+// The bytes of one digit, read from a font picture: rows of `width`-pixel
+// glyphs, one space apart, `per_block` digits in a block of `height` rows.
+std::vector<uint8_t> glyph(const char* const* picture, int width, int height, int per_block, int digit)
+{
+    const char* const* block = picture + (digit / per_block) * height;
+    const size_t column = static_cast<size_t>(digit % per_block) * (width + 1);
+    std::vector<uint8_t> bytes;
+    for (int row = 0; row < height; ++row) {
+        uint8_t byte = 0;
+        for (int x = 0; x < width; ++x)
+            byte |= (block[row][column + x] == '#') << (7 - x);
+        bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> small_glyph(int digit) { return glyph(small_font_picture, 4, 5, 16, digit); }
+std::vector<uint8_t> large_glyph(int digit) { return glyph(large_font_picture, 7, 10, 8, digit); }
+
+// What memory must hold right after machine_init: digit d of the small font at
+// 5*d, of the large font at 0x100 + 10*d, zero everywhere else.
 std::array<uint8_t, 4096> expected_start_image()
 {
     std::array<uint8_t, 4096> image{};
-    for (size_t d = 0; d < 16; ++d) {
-        std::copy(small_digits[d].begin(), small_digits[d].end(), image.begin() + 5 * d);
-        std::copy(large_digits[d].begin(), large_digits[d].end(), image.begin() + 0x100 + 10 * d);
+    for (int d = 0; d < 16; ++d) {
+        const std::vector<uint8_t> small = small_glyph(d);
+        const std::vector<uint8_t> large = large_glyph(d);
+        std::copy(small.begin(), small.end(), image.begin() + 5 * d);
+        std::copy(large.begin(), large.end(), image.begin() + 0x100 + 10 * d);
     }
     return image;
 }
@@ -146,8 +165,10 @@ TEST_F(MachineStart, FontInstructionsFindTheirGlyphs)
 {
     // Fx29 points I at 5*digit and Fx30 at 0x100 + 10*digit.
     const auto& mem = machine->memory;
-    EXPECT_TRUE(std::equal(small_digits[0xB].begin(), small_digits[0xB].end(), mem.begin() + 0x037));
-    EXPECT_TRUE(std::equal(large_digits[0xA].begin(), large_digits[0xA].end(), mem.begin() + 0x164));
+    const std::vector<uint8_t> small_b = small_glyph(0xB);
+    const std::vector<uint8_t> large_a = large_glyph(0xA);
+    EXPECT_TRUE(std::equal(small_b.begin(), small_b.end(), mem.begin() + 0x037));
+    EXPECT_TRUE(std::equal(large_a.begin(), large_a.end(), mem.begin() + 0x164));
 }
 
 TEST_F(MachineStart, FileThatFillsMemoryIsLoadedToTheLastByte)

@@ -178,7 +178,10 @@ XServer::XServer()
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
-        failure_ = "Xvfb did not start: " + xvfb.errors();
+        // Appended rather than built with "..." + string, which g++ 12 at -O3
+        // misreads as an overlapping copy (-Wrestrict).
+        failure_ = "Xvfb did not start: ";
+        failure_ += xvfb.errors();
         return;  // ~Process kills it
     }
     pid_ = xvfb.pid();

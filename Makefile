@@ -1,41 +1,67 @@
 # Set-up and everyday commands; the build itself is CMake's.
+#
+# Only the commands that promise a set-up install packages (deps, run, test, bench, fuzz);
+# `make`, `make build` and `make install` never do: they only say what is missing.
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
-VANTREL_BINARY ?= build/vantrel
-VANTREL_DIS_BINARY ?= $(dir $(VANTREL_BINARY))vantrel-dis
+# Where install-files takes the binaries from.
+BUILD_DIR ?= build
 
-# Where `make install` puts each file under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly these.
+# What `make install` puts under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly these.
+# One line per program: the binary $(BUILD_DIR)/<name> and its manual page packaging/<name>.<section>.
+PROGRAM_PAGES = \
+	vantrel.6 \
+	vantrel-asm.1 \
+	vantrel-dis.1
 bindir = $(PREFIX)/bin
-man1dir = $(PREFIX)/share/man/man1
-man6dir = $(PREFIX)/share/man/man6
+mandir = $(PREFIX)/share/man
 appdir = $(PREFIX)/share/applications
 mimedir = $(PREFIX)/share/mime
 icondir = $(PREFIX)/share/icons/hicolor/scalable/apps
-INSTALLED = $(bindir)/vantrel $(man6dir)/vantrel.6 $(appdir)/vantrel.desktop \
-	$(mimedir)/packages/vantrel.xml $(icondir)/vantrel.svg \
-	$(bindir)/vantrel-dis $(man1dir)/vantrel-dis.1
+metainfodir = $(PREFIX)/share/metainfo
+APP_ID = io.github.vantrel.Vantrel
+page_path = $(mandir)/man$(subst .,,$(suffix $(1)))/$(1)
+INSTALLED = $(foreach page,$(PROGRAM_PAGES),$(bindir)/$(basename $(page)) $(call page_path,$(page))) \
+	$(appdir)/vantrel.desktop $(mimedir)/packages/vantrel.xml $(icondir)/vantrel.svg \
+	$(metainfodir)/$(APP_ID).metainfo.xml
 
-.PHONY: all deps build run test test-unit test-sanitize test-fuzz fuzz fuzz-build bench clean install install-files uninstall refresh-desktop-caches
+# Our own builds treat warnings as errors; a plain CMake build does not.
+CONFIGURE = cmake -S . -DVANTREL_WERROR=ON
+
+.PHONY: all deps deps-build build run test test-unit test-sanitize test-fuzz fuzz fuzz-build bench clean \
+	install install-files uninstall refresh-desktop-caches
 
 all: build
 
 deps:
-	@sh tools/install-deps.sh
+	@sh tools/deps.sh install build test
 
-build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVANTREL_TESTS=ON
+deps-build:
+	@sh tools/deps.sh install build
+
+# The programs, and the tests too wherever their packages are installed.
+build:
+	@sh tools/deps.sh check build
+	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build build -j$(JOBS)
 
-run: build
+# Builds only what it runs: vantrel and the demo.
+run: deps-build
+	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build build -j$(JOBS) --target vantrel program_demo
 	./build/vantrel build/programs/demo.ch8
 
 # Every test twice: once as built with g++, once built with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then a minute of fuzzing.
-test: test-unit test-sanitize test-fuzz
+# It carries on after a failing leg and ends with one line summing all of them.
+test: deps
+	@sh tools/run-tests.sh $(MAKE) test-unit test-sanitize test-fuzz
 
-test-unit: build
+test-unit: deps
+	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVANTREL_TESTS=ON
+	cmake --build build -j$(JOBS)
 	ctest --test-dir build --output-on-failure -j$(JOBS)
 
 # A sanitizer report ends a process with status 86, never with the 1 that
@@ -49,12 +75,15 @@ test-unit: build
 SANITIZE_ENV = GTEST_DEATH_TEST_STYLE=threadsafe \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0
 test-sanitize: deps
-	CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON
+	CC=clang CXX=clang++ $(CONFIGURE) -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON \
+		-DVANTREL_TESTS=ON
 	cmake --build build-asan -j$(JOBS)
+	status=0; \
 	$(SANITIZE_ENV) ASAN_OPTIONS=exitcode=86 \
-		ctest --test-dir build-asan --output-on-failure -j$(JOBS) -E '^E2E\.'
+		ctest --test-dir build-asan --output-on-failure -j$(JOBS) -E '^E2E\.' || status=1; \
 	$(SANITIZE_ENV) ASAN_OPTIONS=exitcode=86:detect_leaks=0 \
-		ctest --test-dir build-asan --output-on-failure -j$(JOBS) -R '^E2E\.'
+		ctest --test-dir build-asan --output-on-failure -j$(JOBS) -R '^E2E\.' || status=1; \
+	exit $$status
 
 # The fuzz targets, built with clang, libFuzzer and both sanitizers: the
 # interpreter (vantrel_fuzz) and the disassembler's round trip
@@ -71,7 +100,7 @@ FUZZ_DIS_RUN = cd build-fuzz && ./vantrel_dis_fuzz -max_len=3584 -timeout=10 -pr
 	-artifact_prefix=findings/dis- corpus-dis
 
 fuzz-build: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF
 	cmake --build build-fuzz -j$(JOBS) --target vantrel_fuzz vantrel_dis_fuzz
 	mkdir -p build-fuzz/corpus build-fuzz/corpus-dis build-fuzz/findings
@@ -89,7 +118,7 @@ test-fuzz: fuzz-build
 # Google Benchmark figures for the hot paths, built optimised, then whole-process
 # figures of vantrel in a window of a private Xvfb (docs/benchmarks.md).
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCH=ON -DVANTREL_TESTS=OFF
+	$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCH=ON -DVANTREL_TESTS=OFF
 	cmake --build build-bench -j$(JOBS)
 	for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	sh tools/bench-process.sh build-bench
@@ -100,17 +129,16 @@ clean:
 install: build
 	@$(MAKE) --no-print-directory install-files
 
-# Installs $(VANTREL_BINARY) and $(VANTREL_DIS_BINARY) as they are, without building them first.
+# Installs the binaries in $(BUILD_DIR) as they are, without building them first.
 install-files:
-	install -d $(DESTDIR)$(bindir) $(DESTDIR)$(man1dir) $(DESTDIR)$(man6dir) $(DESTDIR)$(appdir) \
-		$(DESTDIR)$(mimedir)/packages $(DESTDIR)$(icondir)
-	install -m 755 $(VANTREL_BINARY) $(DESTDIR)$(bindir)/vantrel
-	install -m 644 packaging/vantrel.6 $(DESTDIR)$(man6dir)/vantrel.6
-	install -m 755 $(VANTREL_DIS_BINARY) $(DESTDIR)$(bindir)/vantrel-dis
-	install -m 644 packaging/vantrel-dis.1 $(DESTDIR)$(man1dir)/vantrel-dis.1
+	install -d $(sort $(dir $(addprefix $(DESTDIR),$(INSTALLED))))
+	$(foreach page,$(PROGRAM_PAGES),\
+		install -m 755 $(BUILD_DIR)/$(basename $(page)) $(DESTDIR)$(bindir)/$(basename $(page)) && \
+		install -m 644 packaging/$(page) $(DESTDIR)$(call page_path,$(page)) &&) true
 	install -m 644 packaging/vantrel.desktop $(DESTDIR)$(appdir)/vantrel.desktop
 	install -m 644 packaging/vantrel-mime.xml $(DESTDIR)$(mimedir)/packages/vantrel.xml
 	install -m 644 packaging/vantrel.svg $(DESTDIR)$(icondir)/vantrel.svg
+	install -m 644 packaging/vantrel.metainfo.xml $(DESTDIR)$(metainfodir)/$(APP_ID).metainfo.xml
 	@$(MAKE) --no-print-directory refresh-desktop-caches
 
 uninstall:

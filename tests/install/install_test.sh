@@ -1,13 +1,15 @@
 #!/bin/sh
 # Installs vantrel into a scratch DESTDIR with the Makefile and checks what lands there.
 #   install_test.sh <check> <source dir> <vantrel binary> <cmake binary dir>
-# Checks: files, manual, dis-manual, desktop, cmake. Nothing is written outside a temporary directory.
+# Checks: files, manual, asm-manual, dis-manual, desktop, metainfo, cmake. The binaries are taken from the
+# cmake binary dir. Nothing is written outside a temporary directory.
 set -eu
 
 check=$1
 source_dir=$2
 binary=$3
 binary_dir=$4
+app_id=io.github.vantrel.Vantrel
 
 # When ctest runs under make, the jobserver settings must not leak into our own make calls.
 unset MAKEFLAGS MFLAGS MAKELEVEL
@@ -27,7 +29,7 @@ make_in() {
     target=$1
     destdir=$2
     shift 2
-    make --no-print-directory -C "$source_dir" "$target" DESTDIR="$destdir" VANTREL_BINARY="$binary" "$@" \
+    make --no-print-directory -C "$source_dir" "$target" DESTDIR="$destdir" BUILD_DIR="$binary_dir" "$@" \
         >"$scratch/make.log" 2>&1 || { cat "$scratch/make.log"; echo "FAIL: make $target"; exit 1; }
 }
 
@@ -40,11 +42,14 @@ expected_files() {
     prefix=$1
     printf '%s\n' \
         "$prefix/bin/vantrel" \
+        "$prefix/bin/vantrel-asm" \
         "$prefix/bin/vantrel-dis" \
         "$prefix/share/applications/vantrel.desktop" \
         "$prefix/share/icons/hicolor/scalable/apps/vantrel.svg" \
+        "$prefix/share/man/man1/vantrel-asm.1" \
         "$prefix/share/man/man1/vantrel-dis.1" \
         "$prefix/share/man/man6/vantrel.6" \
+        "$prefix/share/metainfo/$app_id.metainfo.xml" \
         "$prefix/share/mime/packages/vantrel.xml" | sed 's|^/||' | sort
 }
 
@@ -58,15 +63,13 @@ check_files() {
     expected_files /usr/local >"$scratch/expected"
     list_files "$root" >"$scratch/actual"
     if ! diff -u "$scratch/expected" "$scratch/actual"; then
-        fail "install put other files than the ones expected under the default prefix"
+        fail "install put other files than the expected ones under the default prefix"
     fi
 
     prefix=$root/usr/local
-    [ "$(mode_of "$prefix/bin/vantrel")" = 755 ] || fail "the binary is not mode 755"
-    [ "$(mode_of "$prefix/bin/vantrel-dis")" = 755 ] || fail "vantrel-dis is not mode 755"
-    for f in share/man/man6/vantrel.6 share/man/man1/vantrel-dis.1 share/applications/vantrel.desktop \
-        share/mime/packages/vantrel.xml share/icons/hicolor/scalable/apps/vantrel.svg; do
-        [ "$(mode_of "$prefix/$f")" = 644 ] || fail "$f is not mode 644"
+    for f in $(cd "$prefix" && find . -type f | sed 's|^\./||'); do
+        case $f in bin/*) want=755 ;; *) want=644 ;; esac
+        [ "$(mode_of "$prefix/$f")" = $want ] || fail "$f is not mode $want"
     done
 
     # The installed binary is the one that was built, and it runs.
@@ -78,18 +81,26 @@ check_files() {
     "$prefix/bin/vantrel-dis" "$scratch/tiny.ch8" >"$scratch/tiny.asm" 2>&1 || fail "installed vantrel-dis failed"
     grep -q '^ *CLS ' "$scratch/tiny.asm" || fail "installed vantrel-dis wrote no CLS: $(cat "$scratch/tiny.asm")"
 
+    # The assembler turns a source into the program's bytes.
+    printf 'start: LD V1, 0x2A\n  JP start\n' >"$scratch/source.asm"
+    "$prefix/bin/vantrel-asm" "$scratch/source.asm" "$scratch/program.ch8" >"$scratch/asm.log" 2>&1 ||
+        fail "installed vantrel-asm failed: $(cat "$scratch/asm.log")"
+    [ "$(od -An -tx1 "$scratch/program.ch8" 2>/dev/null | tr -d ' \n')" = 612a1200 ] ||
+        fail "installed vantrel-asm wrote the wrong bytes"
+
     # Uninstall removes our files and nothing else that shares their directories.
-    echo '[Desktop Entry]' >"$prefix/share/applications/other.desktop"
-    echo '.TH OTHER 6' >"$prefix/share/man/man6/other.6"
+    others="bin/other share/applications/other.desktop share/man/man1/other.1 share/man/man6/other.6
+        share/metainfo/other.metainfo.xml"
+    for f in $others; do echo other >"$prefix/$f"; done
     make_in uninstall "$root"
-    printf '%s\n' usr/local/share/applications/other.desktop usr/local/share/man/man6/other.6 >"$scratch/expected"
+    for f in $others; do echo "usr/local/$f"; done | sort >"$scratch/expected"
     list_files "$root" >"$scratch/actual"
     if ! diff -u "$scratch/expected" "$scratch/actual"; then
         fail "uninstall left our files behind or removed someone else's"
     fi
 
     # A second uninstall finds nothing to do and still succeeds.
-    rm "$prefix/share/applications/other.desktop" "$prefix/share/man/man6/other.6"
+    for f in $others; do rm "$prefix/$f"; done
     make_in uninstall "$root"
     [ -z "$(list_files "$root")" ] || fail "files left in DESTDIR after uninstall"
 
@@ -141,6 +152,115 @@ check_manual() {
         sed -n 's/[|+>-]/ /g; s/  */ /g; s/^ //; s/ $//; p' "$scratch/page.txt" | grep -qx "$row" ||
             fail "the keypad picture has no row '$row'"
     done
+}
+
+# The instruction forms of the assembler's own table ({"SE", {reg, byte}, 0x3000}), one
+# "MNEMONIC pattern" a line with the word's fields written as letters ("SE 3xkk"), sorted.
+forms_of_assembler() {
+    sed -n 's/^ *{"\([A-Z][A-Z0-9]*\)", *{\([^}]*\)}, *0x\([0-9A-F]\{4\}\)},.*/\1 \2 \3/p' \
+        "$source_dir"/tools/asm/*.cpp "$source_dir"/tools/asm/*.h |
+        awk '{
+            word = $NF; regs = 0
+            for (i = 1; i <= 4; i++) d[i] = substr(word, i, 1)
+            for (i = 2; i < NF; i++) {
+                slot = $i; gsub(/,/, "", slot)
+                if (slot == "reg") { if (regs++ == 0) d[2] = "x"; else d[3] = "y" }
+                else if (slot == "addr") { d[2] = "n"; d[3] = "n"; d[4] = "n" }
+                else if (slot == "byte") { d[3] = "k"; d[4] = "k" }
+                else if (slot == "nibble") d[4] = "n"
+            }
+            print $1, d[1] d[2] d[3] d[4]
+        }' | sort -u
+}
+
+# The entries of one section of a page's source: each .TP tag's words joined as the reader sees
+# them, a tab, and the first word of the line after the tag.
+entries_of_page() {
+    awk -v section="$2" '
+        /^\.SH / { inside = ($0 == ".SH " section); next }
+        !inside { next }
+        /^\.TP/ { tag = 1; next }
+        tag == 1 { text = $0; sub(/^\.[A-Z]+ /, "", text); gsub(/" "/, "", text); gsub(/"/, "", text)
+                   gsub(/ +/, " ", text); tag = 2; next }
+        tag == 2 { split($0, w, " "); print text "\t" w[1]; tag = 0 }
+    ' "$1"
+}
+
+check_asm_manual() {
+    root=$scratch/root
+    make_in install-files "$root"
+    page=$root/usr/local/share/man/man1/vantrel-asm.1
+    assembler=$root/usr/local/bin/vantrel-asm
+
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l failed"
+    [ -z "$warnings" ] || fail "man reports: $warnings"
+    warnings=$(groff -man -ww -z "$page" 2>&1) || fail "groff failed"
+    [ -z "$warnings" ] || fail "groff reports: $warnings"
+    MANWIDTH=80 man -l "$page" >"$scratch/page.txt" 2>/dev/null
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS SYNTAX INSTRUCTIONS DIRECTIVES "EXIT STATUS" EXAMPLES; do
+        grep -q "^$section\$" "$scratch/page.txt" || fail "the page has no $section section"
+    done
+    text=$(tr -s ' \n' '  ' <"$scratch/page.txt")
+    for usage in "vantrel-asm [-o FILE] source.asm" "vantrel-asm source.asm program.ch8" "--help" "--version"; do
+        case $text in *"$usage"*) ;; *) fail "the page does not give '$usage'" ;; esac
+    done
+
+    # Every form of the assembler's table has its entry, "CLS" then "00E0: ...", and no other.
+    forms_of_assembler >"$scratch/forms"
+    [ "$(wc -l <"$scratch/forms")" -ge 40 ] || fail "found only $(wc -l <"$scratch/forms") forms in tools/asm"
+    entries_of_page "$page" INSTRUCTIONS >"$scratch/entries"
+    awk -F '\t' '{ split($1, w, " "); print w[1], substr($2, 1, 4) }' "$scratch/entries" | sort -u >"$scratch/documented"
+    diff -u "$scratch/forms" "$scratch/documented" || fail "the instructions of the page are not the assembler's"
+
+    # Each entry's operands, filled in, assemble to the word it names.
+    sed 's/\t.*//; s/\<Vx\>/V1/g; s/\<Vy\>/V2/g; s/\<addr\>/0x345/g; s/\<kk\>/0x67/g; s/\<n\>/8/g' \
+        "$scratch/entries" >"$scratch/entries.asm"
+    cut -f2 "$scratch/entries" | sed 's/:$//; s/nnn/345/; s/kk/67/; s/x/1/; s/y/2/; s/n/8/' |
+        tr 'A-F' 'a-f' | tr -d '\n' >"$scratch/expected.hex"
+    "$assembler" "$scratch/entries.asm" "$scratch/entries.ch8" >"$scratch/asm.log" 2>&1 ||
+        fail "the page's instructions do not assemble: $(cat "$scratch/asm.log")"
+    [ "$(od -An -tx1 "$scratch/entries.ch8" | tr -d ' \n')" = "$(cat "$scratch/expected.hex")" ] ||
+        fail "the page's instructions do not assemble to the words it gives: $(paste -d' ' "$scratch/entries.asm" -)"
+
+    # Every directive the assembler knows has its entry.
+    for directive in $(grep -ho '== "[A-Z]*"' "$source_dir"/tools/asm/*.cpp | tr -d '=" ' | sort -u); do
+        entries_of_page "$page" DIRECTIVES | cut -f1 | grep -qw "$directive" ||
+            fail "the page does not describe the directive $directive"
+    done
+}
+
+# The AppStream metadata passes the validator and names what was installed.
+check_metainfo() {
+    root=$scratch/root
+    make_in install-files "$root"
+    share=$root/usr/local/share
+    file=$share/metainfo/$app_id.metainfo.xml
+    [ -f "$file" ] || { echo "FAIL: no $file"; exit 1; }
+
+    report=$(appstreamcli validate --no-net --no-color "$file" 2>&1) ||
+        fail "appstreamcli validate rejects the metadata: $report"
+
+    xpath() { xmllint --xpath "$1" "$file" 2>/dev/null; }
+    [ "$(xpath 'string(/component/id)')" = "$app_id" ] || fail "the id is not $app_id, the file's name"
+    [ "$(xpath 'string(/component/@type)')" = desktop-application ] || fail "not a desktop application"
+    [ -n "$(xpath 'string(/component/project_license)')" ] || fail "no project licence"
+    [ -n "$(xpath 'string(/component/summary)')" ] || fail "no summary"
+    launchable=$(xpath 'string(/component/launchable[@type="desktop-id"])')
+    [ -f "$share/applications/$launchable" ] || fail "the launchable '$launchable' is not the installed desktop entry"
+    mime_type=$(xmllint --xpath 'string(//*[local-name()="mime-type"]/@type)' "$share/mime/packages/vantrel.xml")
+    [ "$(xpath 'string(/component/provides/mediatype)')" = "$mime_type" ] ||
+        fail "the metadata does not provide $mime_type"
+
+    # It provides exactly the installed programs.
+    xpath '/component/provides/binary/text()' | tr -s ' \n' '\n' | sed '/^$/d' | sort >"$scratch/provided"
+    ls "$root/usr/local/bin" | sort >"$scratch/installed"
+    diff -u "$scratch/installed" "$scratch/provided" || fail "the metadata does not provide exactly the installed binaries"
+
+    # Each screenshot has its caption.
+    shots=$(xpath 'count(/component/screenshots/screenshot)')
+    captions=$(xpath 'count(/component/screenshots/screenshot[normalize-space(caption) != ""])')
+    [ "$shots" -ge 2 ] || fail "expected the two screenshots of the demo, found $shots"
+    [ "$captions" = "$shots" ] || fail "$((shots - captions)) screenshot(s) without a caption"
 }
 
 # The page of vantrel-dis: clean for man and groff, the usual sections, and every option that
@@ -227,7 +347,9 @@ check_cmake() {
 case $check in
 files) check_files ;;
 manual) check_manual ;;
+asm-manual) check_asm_manual ;;
 dis-manual) check_dis_manual ;;
+metainfo) check_metainfo ;;
 desktop) check_desktop ;;
 cmake) check_cmake ;;
 *) echo "unknown check: $check"; exit 2 ;;

@@ -146,6 +146,8 @@ bool Process::group_alive() const { return pid_ > 0 && kill(-pid_, 0) == 0; }
 std::string Process::output() const { return read_file(out_path_); }
 std::string Process::errors() const { return read_file(err_path_); }
 
+// No "literal" + temporary string here: g++ 12 at -O3 takes the insert that such a
+// sum makes for an overlapping copy (a -Wrestrict false positive).
 XServer::XServer()
 {
     int fds[2];
@@ -178,14 +180,13 @@ XServer::XServer()
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
-        // Appended rather than built with "..." + string, which g++ 12 at -O3
-        // misreads as an overlapping copy (-Wrestrict).
         failure_ = "Xvfb did not start: ";
         failure_ += xvfb.errors();
         return;  // ~Process kills it
     }
     pid_ = xvfb.pid();
-    display_ = ":" + trim(number);
+    number.resize(number.find('\n'));
+    display_ = ":" + number;
     // The server now belongs to this object, which stops it by its id.
     xvfb_.emplace(std::move(xvfb));
 }

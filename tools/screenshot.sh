@@ -85,7 +85,9 @@ until xwininfo -display "$display" -name Vantrel >/dev/null 2>&1; do
     sleep 0.1
 done
 
-# Each key is held for a moment: a press and release that reach vantrel together leave no trace.
+# The program gets a second to draw its first picture before any key; each key is then held
+# for a moment: a press and release that reach vantrel together leave no trace.
+[ -z "$keys" ] || sleep 1
 for key in $keys; do
     DISPLAY=$display xdotool search --name '^Vantrel$' windowfocus --sync keydown "$key"
     sleep 0.3

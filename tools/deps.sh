@@ -16,7 +16,13 @@ for list in "$@"; do
     wanted="$wanted $(sed 's/#.*//' "$file" | tr -s ' \t\n' ' ')"
 done
 
-# Without dpkg nothing can be known to be installed.
+case $action in
+check | install) ;;
+*) echo "usage: deps.sh install|check <list>..."; exit 2 ;;
+esac
+
+# Without dpkg nothing can be known to be installed: a check says nothing, an install
+# asks for every package.
 if command -v dpkg-query >/dev/null 2>&1; then
     missing=""
     for pkg in $wanted; do
@@ -24,23 +30,23 @@ if command -v dpkg-query >/dev/null 2>&1; then
             missing="$missing $pkg"
     done
 else
+    [ "$action" = install ] || exit 0
     missing=$wanted
 fi
+# shellcheck disable=SC2086  # one word per package
+set -- $missing
+missing="$*"
 [ -n "$missing" ] || exit 0
 
-case $action in
-check)
-    echo "note: Debian packages missing for this:$missing ('make deps' installs them)"
-    exit 0 ;;
-install) ;;
-*) echo "usage: deps.sh install|check <list>..."; exit 2 ;;
-esac
-
+if [ "$action" = check ]; then
+    echo "note: Debian packages missing: $missing ('make deps' installs them)"
+    exit 0
+fi
 if ! command -v apt-get >/dev/null 2>&1; then
-    echo "deps: apt-get not found; install these packages (Debian names) by hand:$missing"
+    echo "deps: apt-get not found; install these packages (Debian names) by hand: $missing"
     exit 1
 fi
-echo "installing:$missing"
+echo "installing: $missing"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q || true

@@ -201,8 +201,14 @@ check_asm_manual() {
         grep -q "^$section\$" "$scratch/page.txt" || fail "the page has no $section section"
     done
     text=$(tr -s ' \n' '  ' <"$scratch/page.txt")
-    for usage in "vantrel-asm [-o FILE] source.asm" "vantrel-asm source.asm program.ch8" "--help" "--version"; do
+    for usage in "vantrel-asm [-o FILE] source.asm" "vantrel-asm source.asm program.ch8"; do
         case $text in *"$usage"*) ;; *) fail "the page does not give '$usage'" ;; esac
+    done
+    "$assembler" --help >"$scratch/help" || fail "vantrel-asm --help failed"
+    options=$(sed -n 's/^  \(-[-a-z]*\).*/\1/p' "$scratch/help")
+    [ -n "$options" ] || fail "vantrel-asm --help lists no options"
+    for option in $options; do
+        case $text in *"$option"*) ;; *) fail "the page does not describe $option" ;; esac
     done
 
     # Every form of the assembler's table has its entry, "CLS" then "00E0: ...", and no other.

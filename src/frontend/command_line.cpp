@@ -1,6 +1,7 @@
 // The command line: the option table, help, errors and the start-up of the machine.
 #include "frontend/command_line.h"
 
+#include "frontend/int_option.h"
 #include "machine/machine.h"
 
 #include <SDL.h>
@@ -14,40 +15,12 @@ namespace {
 constexpr const char* program_name = "vantrel";
 constexpr const char* version = "0.1b";
 
-// One integer option: its name, its default, the values it accepts and the
-// start of its help line, which ends with the default.
-struct IntOption {
-    const char* name;
-    int32_t fallback;
-    int32_t low;
-    int32_t high;
-    bool hex;  // colours are shown as 0xRRGGBB
-    const char* help;
-};
-
-constexpr IntOption scale_option = {"scale", 4, 1, display_max_scale, false, "set how much to scale the video"};
-constexpr IntOption freq_option = {"freq", 800, 200, 1000000000, false, "set how many instructions per second"};
-constexpr IntOption background_option = {"background", 0x000000, 0x000000, 0xFFFFFF, true,
-                                         "set background color in format 0xRRGGBB"};
-constexpr IntOption foreground_option = {"foreground", 0xFFFFFF, 0x000000, 0xFFFFFF, true,
-                                         "set foreground color in format 0xRRGGBB"};
-
-std::string help_line(const IntOption& o)
-{
-    char text[128];
-    if (o.hex)
-        snprintf(text, sizeof text, "%s (default 0x%06X)", o.help, static_cast<unsigned>(o.fallback));
-    else
-        snprintf(text, sizeof text, "%s (default %d)", o.help, o.fallback);
-    return text;
-}
-
 // The option table, by name; argtable2 sees it as `entries`, in this order.
 struct Options {
-    std::string scale_help = help_line(scale_option);
-    std::string freq_help = help_line(freq_option);
-    std::string background_help = help_line(background_option);
-    std::string foreground_help = help_line(foreground_option);
+    std::string scale_help = int_option_help(scale_option);
+    std::string freq_help = int_option_help(freq_option);
+    std::string background_help = int_option_help(background_option);
+    std::string foreground_help = int_option_help(foreground_option);
 
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
@@ -72,16 +45,9 @@ void print_hint()
 // Prints the refusal line and returns false when value lies outside the range.
 bool check_range(const IntOption& r, int32_t value)
 {
-    if (value >= r.low && value <= r.high)
+    if (int_option_accepts(r, value))
         return true;
-    if (r.hex && value >= 0)
-        printf("%s: --%s=0x%X is out of range (0x%06X to 0x%06X)\n", program_name, r.name,
-               static_cast<unsigned>(value), static_cast<unsigned>(r.low), static_cast<unsigned>(r.high));
-    else if (r.hex)
-        printf("%s: --%s=%d is out of range (0x%06X to 0x%06X)\n", program_name, r.name, value,
-               static_cast<unsigned>(r.low), static_cast<unsigned>(r.high));
-    else
-        printf("%s: --%s=%d is out of range (%d to %d)\n", program_name, r.name, value, r.low, r.high);
+    printf("%s: %s\n", program_name, int_option_refusal(r, value).c_str());
     return false;
 }
 

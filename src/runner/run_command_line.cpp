@@ -1,0 +1,161 @@
+// The option table of vantrel-run and the checks argtable2 does not make.
+#include "runner/run_command_line.h"
+
+#include "frontend/int_option.h"
+
+#include <argtable2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+void print_hint()
+{
+    fprintf(stderr, "Use '%s --help' for more information.\n", run_program_name);
+}
+
+int refuse(const std::string& what)
+{
+    fprintf(stderr, "%s: %s\n", run_program_name, what.c_str());
+    return 1;
+}
+
+bool check_range(const IntOption& o, int32_t value)
+{
+    if (int_option_accepts(o, value))
+        return true;
+    refuse(int_option_refusal(o, value));
+    return false;
+}
+
+struct Table {
+    arg_int* freq = arg_int0(nullptr, "freq", "<int>", "instructions per second (default 800)");
+    arg_dbl* seconds = arg_dbl0(nullptr, "seconds", "<real>", "emulated seconds to run (default 10)");
+    arg_int* steps = arg_int0(nullptr, "steps", "<int>", "run at most this many instructions");
+    arg_lit* until_idle = arg_lit0(nullptr, "until-idle", "stop when the program jumps to itself or waits "
+                                                          "for a key that no script event brings");
+    arg_str* keys = arg_str0(nullptr, "keys", "<script>", "key events: T+K presses key K at T seconds, "
+                                                          "T-K releases it; @FILE reads them from FILE");
+    arg_str* poke = arg_strn(nullptr, "poke", "<addr>=<byte>", 0, 4096, "write a byte to memory after loading");
+    arg_int* seed = arg_int0(nullptr, "seed", "<int>", "seed of the random numbers (default 1)");
+    arg_str* trace = arg_str0(nullptr, "trace", "<file>", "write one line per instruction to a file (- for "
+                                                          "standard output)");
+    arg_lit* screen = arg_lit0(nullptr, "screen", "print the final screen as text");
+    arg_lit* state = arg_lit0(nullptr, "state", "print the final machine state as JSON");
+    arg_str* screenshot = arg_str0(nullptr, "screenshot", "<file>", "write the final screen as a PNG");
+    arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (status 3 "
+                                                            "when they differ)");
+    arg_int* scale = arg_int0(nullptr, "scale", "<int>", "screen pixels per 128x64 pixel in pictures (default 4)");
+    arg_int* background = arg_int0(nullptr, "background", "<int>",
+                                   "background color in format 0xRRGGBB (default 0x000000)");
+    arg_int* foreground = arg_int0(nullptr, "foreground", "<int>",
+                                   "foreground color in format 0xRRGGBB (default 0xFFFFFF)");
+    arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
+    arg_lit* version = arg_lit0(nullptr, "version", "print the version and exit");
+    arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");
+    struct arg_end* end = arg_end(5);
+
+    void* entries[19] = {freq, seconds, steps, until_idle, keys, poke, seed, trace, screen, state,
+                         screenshot, expect, scale, background, foreground, help, version, file, end};
+
+    Table() = default;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    ~Table() { arg_freetable(entries, sizeof entries / sizeof entries[0]); }
+};
+
+std::string text_or_empty(const arg_str* s) { return s->count > 0 ? s->sval[0] : ""; }
+
+int read_table(Table& t, int argc, char** argv, RunOptions* o)
+{
+    if (arg_nullcheck(t.entries) != 0)
+        return refuse("out of memory");
+
+    t.freq->ival[0] = freq_option.fallback;
+    t.scale->ival[0] = scale_option.fallback;
+    t.background->ival[0] = background_option.fallback;
+    t.foreground->ival[0] = foreground_option.fallback;
+    t.seconds->dval[0] = 10;
+    t.seed->ival[0] = 1;
+
+    const int errors = arg_parse(argc, argv, t.entries);
+
+    if (t.help->count > 0) {
+        printf("usage: %s", run_program_name);
+        arg_print_syntax(stdout, t.entries, "\n\n");
+        printf("Runs a CHIP-8 program without a window, on an emulated clock, and reports\n"
+               "the screen, the machine state and how the run ended.\n\n");
+        arg_print_glossary(stdout, t.entries, "  %-22s %s\n");
+        printf("\nExit status: 0 when the run ended by its time, its steps, idling or 00FD;\n"
+               "1 for a command-line or file error or an undefined instruction;\n"
+               "3 when the screen differs from --expect.\n");
+        return 0;
+    }
+    if (t.version->count > 0) {
+        printf("%s %s\n", run_program_name, run_version);
+        return 0;
+    }
+    if (errors > 0) {
+        arg_print_errors(stderr, t.end, run_program_name);
+        print_hint();
+        return 1;
+    }
+    if (!check_range(freq_option, t.freq->ival[0]) || !check_range(scale_option, t.scale->ival[0]) ||
+        !check_range(background_option, t.background->ival[0]) ||
+        !check_range(foreground_option, t.foreground->ival[0])) {
+        print_hint();
+        return 1;
+    }
+    const double seconds = t.seconds->dval[0];
+    if (!(seconds >= 0 && seconds <= run_max_seconds)) {
+        char line[96];
+        snprintf(line, sizeof line, "--seconds=%g is out of range (0 to %.0f)", seconds, run_max_seconds);
+        refuse(line);
+        print_hint();
+        return 1;
+    }
+    if (t.steps->count > 0 && t.steps->ival[0] < 0) {
+        refuse("--steps=" + std::to_string(t.steps->ival[0]) + " is out of range (0 to " +
+               std::to_string(std::numeric_limits<int32_t>::max()) + ")");
+        print_hint();
+        return 1;
+    }
+
+    o->freq = t.freq->ival[0];
+    o->scale = t.scale->ival[0];
+    o->background = t.background->ival[0];
+    o->foreground = t.foreground->ival[0];
+    o->max_ms = static_cast<uint64_t>(std::llround(seconds * 1000));
+    o->max_steps = t.steps->count > 0 ? static_cast<uint64_t>(t.steps->ival[0]) : UINT64_MAX;
+    o->until_idle = t.until_idle->count > 0;
+    o->seed = static_cast<uint32_t>(t.seed->ival[0]);
+    o->trace = text_or_empty(t.trace);
+    o->screen = t.screen->count > 0;
+    o->state = t.state->count > 0;
+    o->screenshot = text_or_empty(t.screenshot);
+    o->expect = text_or_empty(t.expect);
+    o->file = t.file->filename[0];
+
+    std::string error;
+    o->keys.clear();
+    if (t.keys->count > 0 && !key_script_load(t.keys->sval[0], &o->keys, &error))
+        return refuse("--keys: " + error);
+    o->pokes.clear();
+    for (int i = 0; i < t.poke->count; ++i) {
+        Poke p{};
+        if (!poke_parse(t.poke->sval[i], &p, &error))
+            return refuse(std::string("--poke=") + t.poke->sval[i] + ": " + error);
+        o->pokes.push_back(p);
+    }
+    return -1;
+}
+
+}  // namespace
+
+int run_command_line(int argc, char** argv, RunOptions* options)
+{
+    Table t;
+    return read_table(t, argc, argv, options);
+}

@@ -1,0 +1,38 @@
+// vantrel-run's command line: long options only, read by argtable2, with
+// vantrel's own defaults, ranges and refusals for the settings they share.
+#pragma once
+
+#include "runner/key_script.h"
+#include "runner/poke.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RunOptions {
+    int32_t freq;
+    int32_t scale;
+    int32_t background;
+    int32_t foreground;
+    uint64_t max_ms;            // --seconds, in milliseconds
+    uint64_t max_steps;         // --steps, or no limit
+    bool until_idle;
+    std::vector<KeyEvent> keys;
+    std::vector<Poke> pokes;    // in command-line order
+    uint32_t seed;
+    std::string trace;          // "" for none, "-" for standard output
+    bool screen;
+    bool state;
+    std::string screenshot;
+    std::string expect;
+    std::string file;
+};
+
+inline constexpr const char* run_program_name = "vantrel-run";
+inline constexpr const char* run_version = "0.1b";
+inline constexpr double run_max_seconds = 1000000;  // about 11.6 days of emulated time
+
+// Reads the command line into *options. Returns -1 when the run is to go
+// ahead; otherwise the exit status to end with: 0 after --help or --version
+// (printed on standard output), 1 after a fault (reported on standard error).
+int run_command_line(int argc, char** argv, RunOptions* options);

@@ -1,0 +1,95 @@
+// PNG pictures of the screen, through libpng's simplified interface.
+#include "runner/screen_png.h"
+
+#include "runner/screen_text.h"
+
+#include <png.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int channels = 3;
+
+// The screen as RGB bytes, row by row, in the colours the window shows.
+std::vector<uint8_t> screen_rgb(const Display* d)
+{
+    const SDL_Surface* s = d->surface;
+    const auto* pixels = static_cast<const uint32_t*>(s->pixels);
+    const size_t words_per_row = s->pitch / 4u;
+    std::vector<uint8_t> rgb(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * channels);
+    uint8_t* out = rgb.data();
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const uint32_t pixel = pixels[static_cast<size_t>(y) * words_per_row + static_cast<size_t>(x)];
+            SDL_GetRGB(pixel, s->format, &out[0], &out[1], &out[2]);
+            out += channels;
+        }
+    return rgb;
+}
+
+}  // namespace
+
+bool screen_png_write(const Display* d, const std::string& path, std::string* error)
+{
+    const std::vector<uint8_t> rgb = screen_rgb(d);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(d->surface->w);
+    image.height = static_cast<png_uint_32>(d->surface->h);
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+        *error = "cannot write screenshot '" + path + "': " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+bool screen_png_compare(const Display* d, const std::string& path, int* differing, std::string* error)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        *error = "cannot read expected screen '" + path + "': " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    const int w = d->surface->w;
+    const int h = d->surface->h;
+    if (image.width != static_cast<png_uint_32>(w) || image.height != static_cast<png_uint_32>(h)) {
+        *error = "expected screen '" + path + "' is " + std::to_string(image.width) + "x" +
+                 std::to_string(image.height) + ", the screen is " + std::to_string(w) + "x" + std::to_string(h) +
+                 " (--scale=" + std::to_string(d->scale) + ")";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> expected(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, expected.data(), 0, nullptr)) {
+        *error = "cannot read expected screen '" + path + "': " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+
+    const std::vector<uint8_t> actual = screen_rgb(d);
+    const size_t row_bytes = static_cast<size_t>(w) * channels;
+    const int cell = d->scale;
+    int count = 0;
+    for (int row = 0; row < screen_rows; ++row)
+        for (int column = 0; column < screen_columns; ++column) {
+            bool same = true;
+            for (int dy = 0; dy < cell && same; ++dy) {
+                const size_t at = static_cast<size_t>(row * cell + dy) * row_bytes +
+                                  static_cast<size_t>(column * cell) * channels;
+                for (size_t i = 0; i < static_cast<size_t>(cell) * channels; ++i)
+                    if (actual[at + i] != expected[at + i]) {
+                        same = false;
+                        break;
+                    }
+            }
+            count += same ? 0 : 1;
+        }
+    *differing = count;
+    return true;
+}

@@ -1,0 +1,19 @@
+// The screen as a PNG picture: exactly what vantrel's window shows, 128*scale
+// by 64*scale pixels in the two colours, and the comparison of the screen with
+// such a picture.
+#pragma once
+
+#include "display/display.h"
+
+#include <cstdint>
+#include <string>
+
+// Writes the screen to `path` as an 8-bit RGB PNG. Returns false with *error
+// set when the file cannot be written.
+bool screen_png_write(const Display* d, const std::string& path, std::string* error);
+
+// Compares the screen with the PNG at `path`, cell by cell of the 128x64 grid:
+// a cell differs when any of its pixels has another colour. Returns false with
+// *error set when the file cannot be read as a PNG or has another size than the
+// screen; otherwise true, with the number of differing cells in *differing.
+bool screen_png_compare(const Display* d, const std::string& path, int* differing, std::string* error);

@@ -1,0 +1,76 @@
+// The end-of-run state as JSON.
+#include "runner/state_json.h"
+
+#include "machine/machine.h"
+
+#include <algorithm>
+
+namespace {
+
+void add_number(std::string* out, const char* name, uint64_t value)
+{
+    *out += '"';
+    *out += name;
+    *out += "\":";
+    *out += std::to_string(value);
+    *out += ',';
+}
+
+template <typename T>
+void add_array(std::string* out, const char* name, const T* values, size_t count)
+{
+    *out += '"';
+    *out += name;
+    *out += "\":[";
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            *out += ',';
+        *out += std::to_string(values[i]);
+    }
+    *out += "],";
+}
+
+}  // namespace
+
+const char* run_end_name(RunEnd end)
+{
+    switch (end) {
+    case RunEnd::time: return "time";
+    case RunEnd::steps: return "steps";
+    case RunEnd::idle: return "idle";
+    case RunEnd::exit_word: return "00FD";
+    case RunEnd::undefined: return "undefined";
+    }
+    return "";
+}
+
+std::string state_json(const Machine* m, const RunResult& result)
+{
+    std::string out = "{\"ended\":\"";
+    out += run_end_name(result.end);
+    out += "\",";
+    add_number(&out, "steps", result.steps);
+    add_number(&out, "ms", result.ms);
+    add_number(&out, "pc", m->PC);
+    add_number(&out, "i", m->I);
+    add_number(&out, "sp", m->SP);
+    add_number(&out, "dt", m->DT);
+    add_number(&out, "st", m->ST);
+    add_array(&out, "v", m->V.data(), m->V.size());
+    // Entry 0 is never written: the return addresses are entries 1 to SP.
+    const size_t live = std::min<size_t>(m->SP, m->stack.size() - 1);
+    add_array(&out, "stack", m->stack.data() + 1, live);
+    out += "\"mode\":\"";
+    out += m->display.hires ? "128x64" : "64x32";
+    out += "\",";
+    uint8_t held[16];
+    size_t held_count = 0;
+    for (uint8_t k = 0; k < 16; ++k)
+        if (m->keys[k])
+            held[held_count++] = k;
+    add_array(&out, "keys", held, held_count);
+    add_array(&out, "user_flags", m->user_flags.data(), m->user_flags.size());
+    out.back() = '}';
+    out += '\n';
+    return out;
+}

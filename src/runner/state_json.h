@@ -1,0 +1,14 @@
+// The machine's state at the end of a run as one line of JSON: how the run
+// ended, its steps and emulated milliseconds, the registers, the live part of
+// the stack, the mode, the held keys and the flag store. Numbers are decimal.
+#pragma once
+
+#include "runner/run.h"
+
+#include <string>
+
+// "00FD", "time", "steps", "idle" or "undefined".
+const char* run_end_name(RunEnd end);
+
+// The object and a line end.
+std::string state_json(const Machine* m, const RunResult& result);

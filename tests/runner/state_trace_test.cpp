@@ -1,0 +1,80 @@
+// The end-of-run state as JSON, and the trace's lines.
+#include "runner/state_json.h"
+#include "runner/trace.h"
+
+#include "machine/machine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Machine sample_machine()
+{
+    Machine m{};
+    for (uint8_t i = 0; i < 16; ++i)
+        m.V[i] = static_cast<uint8_t>(i * 17);
+    m.I = 0x0ABC;
+    m.PC = 0x0246;
+    m.SP = 2;
+    m.DT = 60;
+    m.ST = 5;
+    m.stack = {0xDEAD, 0x0202, 0x0310, 0x0999};  // entry 0 and entry 3 are not live
+    m.keys[4] = 1;
+    m.keys[0xF] = 1;
+    m.user_flags = {1, 2, 3, 4, 5, 6, 7, 8};
+    m.display.hires = 1;
+    return m;
+}
+
+TEST(StateJson, HoldsTheRunAndTheMachineOnOneLine)
+{
+    const Machine m = sample_machine();
+    const RunResult r = {RunEnd::exit_word, 1234, 1540, 0, 0};
+    EXPECT_EQ(state_json(&m, r),
+              "{\"ended\":\"00FD\",\"steps\":1234,\"ms\":1540,\"pc\":582,\"i\":2748,\"sp\":2,\"dt\":60,\"st\":5,"
+              "\"v\":[0,17,34,51,68,85,102,119,136,153,170,187,204,221,238,255],\"stack\":[514,784],"
+              "\"mode\":\"128x64\",\"keys\":[4,15],\"user_flags\":[1,2,3,4,5,6,7,8]}\n");
+}
+
+TEST(StateJson, NamesEachEndAndTheLowResolutionMode)
+{
+    Machine m{};
+    m.PC = 0x200;
+    const std::pair<RunEnd, std::string> ends[] = {{RunEnd::time, "time"},
+                                                   {RunEnd::steps, "steps"},
+                                                   {RunEnd::idle, "idle"},
+                                                   {RunEnd::exit_word, "00FD"},
+                                                   {RunEnd::undefined, "undefined"}};
+    for (const auto& [end, name] : ends)
+        EXPECT_EQ(state_json(&m, {end, 0, 0, 0, 0}),
+                  "{\"ended\":\"" + name + "\",\"steps\":0,\"ms\":0,\"pc\":512,\"i\":0,\"sp\":0,\"dt\":0,\"st\":0,"
+                  "\"v\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"stack\":[],\"mode\":\"64x32\",\"keys\":[],"
+                  "\"user_flags\":[0,0,0,0,0,0,0,0]}\n");
+}
+
+TEST(StateJson, ShowsNoMoreThanTheFifteenLiveEntriesOfAnOverfullStack)
+{
+    Machine m{};
+    m.SP = 200;
+    for (uint16_t i = 0; i < 16; ++i)
+        m.stack[i] = i;
+    const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0});
+    EXPECT_NE(json.find("\"stack\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15],"), std::string::npos) << json;
+}
+
+TEST(TraceLine, HasFixedColumnsWithTheRegistersBeforeTheStep)
+{
+    const Machine m = sample_machine();
+    char line[trace_line_size];
+    const size_t n = trace_line(line, sizeof line, 7, 35, &m, 0x6005);
+    const std::string expected = "         7         35 0246 6005 " + (trace_disassembly(0x6005) + "                        ").substr(0, 24) +
+                                 " 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF I=0ABC SP=02 DT=3C ST=05\n";
+    EXPECT_EQ(std::string(line, n), expected);
+
+    // The same columns for the widest numbers.
+    Machine zero{};
+    const size_t wide = trace_line(line, sizeof line, 9999999999, 4000000000, &zero, 0xFFFF);
+    EXPECT_EQ(wide, n);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// vantrel-run: runs a CHIP-8 / SUPER-CHIP program without a window, on an
+// emulated clock, and reports the screen, the state and how the run ended.
+#include "machine/machine.h"
+#include "runner/run.h"
+#include "runner/run_command_line.h"
+#include "runner/screen_png.h"
+#include "runner/screen_text.h"
+#include "runner/state_json.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void report(const std::string& what)
+{
+    fprintf(stderr, "%s: %s\n", run_program_name, what.c_str());
+}
+
+std::string seconds_text(uint64_t ms)
+{
+    char text[48];
+    snprintf(text, sizeof text, "%llu.%03llu s emulated", static_cast<unsigned long long>(ms / 1000),
+             static_cast<unsigned long long>(ms % 1000));
+    return text;
+}
+
+std::string steps_text(uint64_t steps)
+{
+    return std::to_string(steps) + (steps == 1 ? " step" : " steps");
+}
+
+// The closing line: how the run ended.
+std::string ending_text(const RunResult& r)
+{
+    char text[128];
+    switch (r.end) {
+    case RunEnd::undefined:
+        if (r.address > machine_memory_size - 2)
+            snprintf(text, sizeof text, "no whole instruction fits at 0x%04X, in step %llu", r.address,
+                     static_cast<unsigned long long>(r.steps));
+        else
+            snprintf(text, sizeof text, "undefined instruction %04X at 0x%04X, in step %llu", r.word, r.address,
+                     static_cast<unsigned long long>(r.steps));
+        return text + (", " + seconds_text(r.ms));
+    case RunEnd::exit_word: return "ended by 00FD after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
+    case RunEnd::time: return "ended by the time limit after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
+    case RunEnd::steps: return "ended by the step limit after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
+    case RunEnd::idle: return "ended idle after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
+    }
+    return "";
+}
+
+// Everything after the command line; the machine is static, being large and
+// living for the whole process.
+int run(const RunOptions& o)
+{
+    static Machine machine;
+    machine_reset(&machine, o.freq);
+    machine_seed_random(&machine, o.seed);
+    if (display_init_offscreen(&machine.display, o.scale, o.background, o.foreground) != 0) {
+        report(std::string("cannot make the screen: ") + SDL_GetError());
+        return 1;
+    }
+    const char* reason = "";
+    if (machine_load_rom(&machine, o.file.c_str(), &reason) != 0) {
+        report("cannot load program file '" + o.file + "': " + reason);
+        display_free_offscreen(&machine.display);
+        return 1;
+    }
+    for (const Poke& p : o.pokes)
+        machine.memory[p.address] = p.value;
+
+    FILE* trace = nullptr;
+    if (o.trace == "-") {
+        trace = stdout;
+    } else if (!o.trace.empty() && !(trace = fopen(o.trace.c_str(), "w"))) {
+        report("cannot write trace '" + o.trace + "': " + strerror(errno));
+        display_free_offscreen(&machine.display);
+        return 1;
+    }
+
+    const RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
+    const RunResult result = run_program(&machine, limits);
+    int status = result.end == RunEnd::undefined ? 1 : 0;
+
+    if (trace && trace != stdout && fclose(trace) != 0) {
+        report("cannot write trace '" + o.trace + "': " + strerror(errno));
+        status = 1;
+    }
+    if (o.screen)
+        fputs(screen_text(&machine.display).c_str(), stdout);
+    if (o.state)
+        fputs(state_json(&machine, result).c_str(), stdout);
+    report(ending_text(result));
+
+    std::string error;
+    if (!o.expect.empty()) {
+        int differing = 0;
+        if (!screen_png_compare(&machine.display, o.expect, &differing, &error)) {
+            report(error);
+            status = 1;
+        } else if (differing > 0) {
+            report("the screen differs from '" + o.expect + "' in " + std::to_string(differing) +
+                   (differing == 1 ? " cell" : " cells"));
+            if (status == 0)
+                status = 3;
+        }
+    }
+    if (!o.screenshot.empty() && !screen_png_write(&machine.display, o.screenshot, &error)) {
+        report(error);
+        status = 1;
+    }
+    display_free_offscreen(&machine.display);
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        report(std::string("cannot write standard output: ") + strerror(errno));
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    RunOptions options;
+    const int status = run_command_line(argc, argv, &options);
+    if (status >= 0)
+        return status;
+    return run(options);
+}

@@ -34,20 +34,16 @@ struct Table {
     arg_int* freq = arg_int0(nullptr, "freq", "<int>", "instructions per second (default 800)");
     arg_dbl* seconds = arg_dbl0(nullptr, "seconds", "<real>", "emulated seconds to run (default 10)");
     arg_int* steps = arg_int0(nullptr, "steps", "<int>", "run at most this many instructions");
-    arg_lit* until_idle = arg_lit0(nullptr, "until-idle", "stop when the program jumps to itself or waits "
-                                                          "for a key that no script event brings");
-    arg_str* keys = arg_str0(nullptr, "keys", "<script>", "key events: T+K presses key K at T seconds, "
-                                                          "T-K releases it; @FILE reads them from FILE");
+    arg_lit* until_idle = arg_lit0(nullptr, "until-idle", "stop at a jump to itself or an unanswerable Fx0A");
+    arg_str* keys = arg_str0(nullptr, "keys", "<script>", "T+K presses key K at T s, T-K releases it; @FILE");
     arg_str* poke = arg_strn(nullptr, "poke", "<addr>=<byte>", 0, 4096, "write a byte to memory after loading");
     arg_int* seed = arg_int0(nullptr, "seed", "<int>", "seed of the random numbers (default 1)");
-    arg_str* trace = arg_str0(nullptr, "trace", "<file>", "write one line per instruction to a file (- for "
-                                                          "standard output)");
+    arg_str* trace = arg_str0(nullptr, "trace", "<file>", "one line per instruction to a file (- for stdout)");
     arg_lit* screen = arg_lit0(nullptr, "screen", "print the final screen as text");
     arg_lit* state = arg_lit0(nullptr, "state", "print the final machine state as JSON");
     arg_str* screenshot = arg_str0(nullptr, "screenshot", "<file>", "write the final screen as a PNG");
-    arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (status 3 "
-                                                            "when they differ)");
-    arg_int* scale = arg_int0(nullptr, "scale", "<int>", "screen pixels per 128x64 pixel in pictures (default 4)");
+    arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (else status 3)");
+    arg_int* scale = arg_int0(nullptr, "scale", "<int>", "pixels per 128x64 cell in pictures (default 4)");
     arg_int* background = arg_int0(nullptr, "background", "<int>",
                                    "background color in format 0xRRGGBB (default 0x000000)");
     arg_int* foreground = arg_int0(nullptr, "foreground", "<int>",

@@ -14,34 +14,61 @@ constexpr int run_stopped = 3;
 
 struct ActiveRun {
     const RunLimits* limits;
-    uint64_t now_ms;    // the emulated clock: moves only when the loop sleeps
-    size_t next_key;    // the first script event not yet delivered
+    uint64_t now_ms;        // the emulated clock: moves only when the loop sleeps
+    size_t next_key;        // the first script event not yet delivered
+    uint64_t next_key_ms;   // its time, or never
+    uint64_t stop_at_step;  // max_steps, or the steps done once the time is up
+    bool time_up;
+    bool watch;             // the slow path: tracing, or looking out for idling
     RunResult result;
     char line[trace_line_size];
 };
 
-// The loop's hooks take no context; one run at a time is active in a process.
-ActiveRun* active = nullptr;
+// The loop's hooks take no context, so the run they serve lives here; a
+// process runs one program at a time.
+ActiveRun run;
+
+constexpr uint64_t never = UINT64_MAX;
+
+bool fetch_at(const Machine* m, uint32_t address, uint16_t* word)
+{
+    if (address > machine_memory_size - 2)
+        return false;
+    *word = static_cast<uint16_t>(m->memory[address] << 8 | m->memory[address + 1]);
+    return true;
+}
 
 uint32_t emulated_ticks()
 {
-    return static_cast<uint32_t>(active->now_ms);
+    return static_cast<uint32_t>(run.now_ms);
+}
+
+void check_time()
+{
+    if (run.now_ms >= run.limits->max_ms && !run.time_up) {
+        run.time_up = true;
+        run.stop_at_step = run.result.steps;
+    }
 }
 
 void emulated_delay(uint32_t ms)
 {
-    active->now_ms += ms;
+    run.now_ms += ms;
+    check_time();
 }
 
 // Delivers every script event that is due, as input_poll delivers every
 // waiting event: a press and release before the same poll leave no trace.
 void scripted_poll(Machine* m)
 {
-    const std::vector<KeyEvent>& keys = active->limits->keys;
-    while (active->next_key < keys.size() && keys[active->next_key].ms <= active->now_ms) {
-        const KeyEvent& e = keys[active->next_key++];
+    if (run.now_ms < run.next_key_ms)
+        return;
+    const std::vector<KeyEvent>& keys = run.limits->keys;
+    while (run.next_key < keys.size() && keys[run.next_key].ms <= run.now_ms) {
+        const KeyEvent& e = keys[run.next_key++];
         m->keys[e.key] = e.down ? 1 : 0;
     }
+    run.next_key_ms = run.next_key < keys.size() ? keys[run.next_key].ms : never;
 }
 
 bool idles(const Machine* m, uint16_t word)
@@ -49,39 +76,44 @@ bool idles(const Machine* m, uint16_t word)
     if ((word & 0xF000) == 0x1000 && (word & 0x0FFF) == m->PC)
         return true;
     return (word & 0xF0FF) == 0xF00A && input_first_held_key(m) == input_no_key &&
-           active->next_key >= active->limits->keys.size();
+           run.next_key >= run.limits->keys.size();
+}
+
+// Traces the step, or stops the run before it when the program idles.
+bool watch_step(const Machine* m)
+{
+    uint16_t word = 0;
+    const bool whole = run_fetch(m, &word);
+    if (run.limits->until_idle && whole && idles(m, word)) {
+        run.result.end = RunEnd::idle;
+        return false;
+    }
+    if (run.limits->trace) {
+        const size_t n = trace_line(run.line, sizeof run.line, run.result.steps + 1, run.now_ms, m, word);
+        std::fwrite(run.line, 1, n, run.limits->trace);
+    }
+    return true;
 }
 
 int limited_step(Machine* m)
 {
-    ActiveRun& r = *active;
-    if (r.now_ms >= r.limits->max_ms) {
-        r.result.end = RunEnd::time;
+    if (run.result.steps >= run.stop_at_step) {
+        run.result.end = run.time_up ? RunEnd::time : RunEnd::steps;
         return run_stopped;
     }
-    if (r.result.steps >= r.limits->max_steps) {
-        r.result.end = RunEnd::steps;
+    if (run.watch && !watch_step(m))
         return run_stopped;
-    }
-    uint16_t word = 0;
-    const bool whole = run_fetch(m, &word);
-    if (r.limits->until_idle && whole && idles(m, word)) {
-        r.result.end = RunEnd::idle;
-        return run_stopped;
-    }
-    ++r.result.steps;
-    if (r.limits->trace) {
-        const size_t n = trace_line(r.line, sizeof r.line, r.result.steps, r.now_ms, m, word);
-        std::fwrite(r.line, 1, n, r.limits->trace);
-    }
+    ++run.result.steps;
     const uint16_t address = m->PC;
     const MachineStep step = machine_step(m);
     if (step == machine_step_ended) {
-        r.result.end = RunEnd::exit_word;
+        run.result.end = RunEnd::exit_word;
     } else if (step == machine_step_undefined) {
-        r.result.end = RunEnd::undefined;
-        r.result.word = word;
-        r.result.address = address;
+        run.result.end = RunEnd::undefined;
+        run.result.address = address;
+        // An undefined word changes nothing but PC: the word is still there.
+        uint16_t word = 0;
+        run.result.word = fetch_at(m, address, &word) ? word : 0;
     }
     return step;
 }
@@ -90,20 +122,19 @@ int limited_step(Machine* m)
 
 bool run_fetch(const Machine* m, uint16_t* word)
 {
-    if (m->PC > machine_memory_size - 2)
-        return false;
-    *word = static_cast<uint16_t>(m->memory[m->PC] << 8 | m->memory[m->PC + 1u]);
-    return true;
+    return fetch_at(m, m->PC, word);
 }
 
 RunResult run_program(Machine* m, const RunLimits& limits)
 {
-    ActiveRun run{};
+    run = ActiveRun{};
     run.limits = &limits;
-    active = &run;
+    run.next_key_ms = limits.keys.empty() ? never : limits.keys.front().ms;
+    run.stop_at_step = limits.max_steps;
+    run.watch = limits.until_idle || limits.trace;
+    check_time();
     const RunLoopHooks hooks = {emulated_ticks, emulated_delay, scripted_poll, limited_step};
     run_loop(m, hooks);
-    active = nullptr;
     run.result.ms = run.now_ms;
     return run.result;
 }

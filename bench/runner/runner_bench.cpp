@@ -1,0 +1,133 @@
+// vantrel-run's run: instructions per second of a loop without drawing (the
+// emulated clock's hooks, the limits and the interpreter together), emulated
+// seconds per wall second of the demo at its own rate, and the heap
+// allocations of a whole run, which must not grow with its length.
+#include "machine/machine.h"
+#include "runner/run.h"
+
+#include "assembler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+std::atomic<uint64_t> allocations{0};
+}  // namespace
+
+// Every allocation is counted; the pair works on malloc and free, which g++
+// takes for a mismatch once it sees both ends inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+const char* const loop_source = R"(
+            LD V1, 1
+    loop:   ADD V0, V1      ; 8xy4
+            LD V2, V0       ; 8xy0
+            SHR V2          ; 8xy6
+            XOR V3, V2      ; 8xy3
+            ADD V5, 3       ; 7xkk
+            SE V5, 0x40     ; 3xkk, taken now and then
+            LD V6, 0x22     ; 6xkk
+            LD I, 0x300     ; Annn
+            LD V8, DT       ; Fx07
+            JP loop         ; 1nnn
+)";
+
+struct BenchMachine {
+    Machine m{};
+    bool ok = false;
+    BenchMachine(int32_t rate, const std::vector<uint8_t>* image, const char* path)
+    {
+        machine_reset(&m, rate);
+        machine_seed_random(&m, 1);
+        if (display_init_offscreen(&m.display, 4, 0x000000, 0xFFFFFF) != 0)
+            return;
+        if (image)
+            std::copy(image->begin(), image->end(), m.memory.begin() + machine_program_start);
+        ok = !path || machine_load_rom(&m, path) == 0;
+    }
+    ~BenchMachine() { display_free_offscreen(&m.display); }
+};
+
+// A run of state.range(0) instructions of the loop at the highest rate.
+void BM_RunLoopWithoutDrawing(benchmark::State& state)
+{
+    std::vector<uint8_t> image;
+    std::string error;
+    if (!asm_assemble(loop_source, &image, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const uint64_t steps = static_cast<uint64_t>(state.range(0));
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* b = new BenchMachine(1000000000, &image, nullptr);
+        const RunLimits limits = {UINT64_MAX, steps, false, {}, nullptr};
+        state.ResumeTiming();
+        const uint64_t before = allocations;
+        const RunResult r = run_program(&b->m, limits);
+        allocated += allocations - before;
+        benchmark::DoNotOptimize(r.steps);
+        state.PauseTiming();
+        if (r.steps != steps)
+            state.SkipWithError("the run stopped early");
+        delete b;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * steps));
+    state.counters["allocations_per_run"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RunLoopWithoutDrawing)->Arg(1000000)->Arg(20000000)->Unit(benchmark::kMillisecond);
+
+// The demo at 800 instructions a second for state.range(0) emulated seconds;
+// "speedup" is emulated time over wall time.
+void BM_RunDemoAtItsRate(benchmark::State& state)
+{
+    const uint64_t seconds = static_cast<uint64_t>(state.range(0));
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* b = new BenchMachine(800, nullptr, VANTREL_DEMO);
+        if (!b->ok) {
+            delete b;
+            state.SkipWithError("cannot load the demo");
+            return;
+        }
+        const RunLimits limits = {seconds * 1000, UINT64_MAX, false, {}, nullptr};
+        state.ResumeTiming();
+        const uint64_t before = allocations;
+        const RunResult r = run_program(&b->m, limits);
+        allocated += allocations - before;
+        benchmark::DoNotOptimize(r.steps);
+        state.PauseTiming();
+        if (r.end != RunEnd::time)
+            state.SkipWithError("the demo ended before its time");
+        delete b;
+        state.ResumeTiming();
+    }
+    state.counters["speedup"] = benchmark::Counter(static_cast<double>(seconds) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["allocations_per_run"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RunDemoAtItsRate)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -98,11 +98,16 @@ void BM_RunLoopWithoutDrawing(benchmark::State& state)
 }
 BENCHMARK(BM_RunLoopWithoutDrawing)->Arg(1000000)->Arg(20000000)->Unit(benchmark::kMillisecond);
 
-// The demo at 800 instructions a second for state.range(0) emulated seconds;
-// "speedup" is emulated time over wall time.
+// The demo at 800 instructions a second for state.range(0) emulated seconds,
+// in its 64x32 scene, or (state.range(1) = 1) in its 128x64 scene, which key
+// 1 switches to and which scrolls the whole picture every frame; "speedup" is
+// emulated time over wall time.
 void BM_RunDemoAtItsRate(benchmark::State& state)
 {
     const uint64_t seconds = static_cast<uint64_t>(state.range(0));
+    std::vector<KeyEvent> keys;
+    if (state.range(1))
+        keys = {{500, 1, true}, {600, 1, false}};
     uint64_t allocated = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,7 +117,7 @@ void BM_RunDemoAtItsRate(benchmark::State& state)
             state.SkipWithError("cannot load the demo");
             return;
         }
-        const RunLimits limits = {seconds * 1000, UINT64_MAX, false, {}, nullptr};
+        const RunLimits limits = {seconds * 1000, UINT64_MAX, false, keys, nullptr};
         state.ResumeTiming();
         const uint64_t before = allocations;
         const RunResult r = run_program(&b->m, limits);
@@ -128,6 +133,12 @@ void BM_RunDemoAtItsRate(benchmark::State& state)
                                                    benchmark::Counter::kIsRate);
     state.counters["allocations_per_run"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RunDemoAtItsRate)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunDemoAtItsRate)
+    ->ArgNames({"seconds", "hires"})
+    ->Args({60, 0})
+    ->Args({600, 0})
+    ->Args({60, 1})
+    ->Args({600, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -86,15 +86,25 @@ int run(const RunOptions& o)
     const RunResult result = run_program(&machine, limits);
     int status = result.end == RunEnd::undefined ? 1 : 0;
 
-    if (trace && trace != stdout && fclose(trace) != 0) {
-        report("cannot write trace '" + o.trace + "': " + strerror(errno));
-        status = 1;
+    std::string trace_error;
+    if (trace && trace != stdout) {
+        // A write that failed during the run shows in the error flag; one
+        // that fails at the last flush, in fclose.
+        errno = 0;
+        const bool written = fflush(trace) == 0 && !ferror(trace);
+        const int write_errno = errno;
+        if (fclose(trace) != 0 || !written)
+            trace_error = "cannot write trace '" + o.trace + "': " + strerror(write_errno ? write_errno : errno);
     }
     if (o.screen)
         fputs(screen_text(&machine.display).c_str(), stdout);
     if (o.state)
         fputs(state_json(&machine, result).c_str(), stdout);
     report(ending_text(result));
+    if (!trace_error.empty()) {
+        report(trace_error);
+        status = 1;
+    }
 
     std::string error;
     if (!o.expect.empty()) {

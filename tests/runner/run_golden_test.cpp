@@ -172,6 +172,14 @@ TEST(RunnerFiles, AScreenshotThatCannotBeWrittenFailsTheRun)
               0u) << r.err;
 }
 
+TEST(RunnerFiles, ATraceThatCannotBeWrittenWholeFailsTheRun)
+{
+    const ChildResult r = run_runner({"--trace=/dev/full", runner_program("sprites")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vantrel-run: ended by 00FD after 15 steps, 0.015 s emulated\n"
+                     "vantrel-run: cannot write trace '/dev/full': No space left on device\n");
+}
+
 TEST(RunnerFiles, AnUndefinedInstructionWinsOverADifferingScreen)
 {
     ScratchDir dir;

@@ -30,8 +30,22 @@ bool check_range(const IntOption& o, int32_t value)
     return false;
 }
 
+// A help line of our own wording for a setting shared with vantrel, ending
+// with vantrel's default.
+std::string help_as(IntOption o, const char* help)
+{
+    o.help = help;
+    return int_option_help(o);
+}
+
+// The option table, by name; argtable2 sees it as `entries`, in this order.
 struct Table {
-    arg_int* freq = arg_int0(nullptr, "freq", "<int>", "instructions per second (default 800)");
+    std::string freq_help = int_option_help(freq_option);
+    std::string scale_help = help_as(scale_option, "pixels per 128x64 cell in pictures");
+    std::string background_help = help_as(background_option, "color of unlit pixels, 0xRRGGBB");
+    std::string foreground_help = help_as(foreground_option, "color of lit pixels, 0xRRGGBB");
+
+    arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_dbl* seconds = arg_dbl0(nullptr, "seconds", "<real>", "emulated seconds to run (default 10)");
     arg_int* steps = arg_int0(nullptr, "steps", "<int>", "run at most this many instructions");
     arg_lit* until_idle = arg_lit0(nullptr, "until-idle", "stop at a jump to itself or an unanswerable Fx0A");
@@ -43,11 +57,9 @@ struct Table {
     arg_lit* state = arg_lit0(nullptr, "state", "print the final machine state as JSON");
     arg_str* screenshot = arg_str0(nullptr, "screenshot", "<file>", "write the final screen as a PNG");
     arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (else status 3)");
-    arg_int* scale = arg_int0(nullptr, "scale", "<int>", "pixels per 128x64 cell in pictures (default 4)");
-    arg_int* background = arg_int0(nullptr, "background", "<int>",
-                                   "background color in format 0xRRGGBB (default 0x000000)");
-    arg_int* foreground = arg_int0(nullptr, "foreground", "<int>",
-                                   "foreground color in format 0xRRGGBB (default 0xFFFFFF)");
+    arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
+    arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
+    arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_lit* version = arg_lit0(nullptr, "version", "print the version and exit");
     arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");

@@ -111,7 +111,8 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                               0),
                   0u)
             << r.out;
-        for (const char* line : {"  --freq=<int>           instructions per second (default 800)\n",
+        for (const char* line : {"  --freq=<int>           set how many instructions per second (default 800)\n",
+                                 "  --background=<int>     color of unlit pixels, 0xRRGGBB (default 0x000000)\n",
                                  "  --seconds=<real>       emulated seconds to run (default 10)\n",
                                  "  --seed=<int>           seed of the random numbers (default 1)\n",
                                  "  --scale=<int>          pixels per 128x64 cell in pictures (default 4)\n",

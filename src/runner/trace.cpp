@@ -3,13 +3,13 @@
 
 #include "machine/machine.h"
 
+#include "disassembler.h"
+
 #include <cstdio>
 
 std::string trace_disassembly(uint16_t word)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "DW %04X", word);
-    return text;
+    return asm_disassemble_word(word);
 }
 
 size_t trace_line(char* out, size_t size, uint64_t step, uint64_t ms, const Machine* m, uint16_t word)

@@ -67,13 +67,14 @@ TEST(TraceLine, HasFixedColumnsWithTheRegistersBeforeTheStep)
     const Machine m = sample_machine();
     char line[trace_line_size];
     const size_t n = trace_line(line, sizeof line, 7, 35, &m, 0x6005);
-    const std::string expected = "         7         35 0246 6005 " + (trace_disassembly(0x6005) + "                        ").substr(0, 24) +
-                                 " 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF I=0ABC SP=02 DT=3C ST=05\n";
+    const std::string expected = "         7         35 0246 6005 LD V0, 0x05              "
+                                 "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF I=0ABC SP=02 DT=3C ST=05\n";
     EXPECT_EQ(std::string(line, n), expected);
 
-    // The same columns for the widest numbers.
+    // The same columns for the widest numbers, and a word that is no instruction.
     Machine zero{};
-    const size_t wide = trace_line(line, sizeof line, 9999999999, 4000000000, &zero, 0xFFFF);
+    const size_t wide = trace_line(line, sizeof line, 9999999999, 4000000000, &zero, 0x5121);
+    EXPECT_EQ(std::string(line, 56), "9999999999 4000000000 0000 5121 DW 0x5121               ");
     EXPECT_EQ(wide, n);
 }
 

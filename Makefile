@@ -14,7 +14,8 @@ BUILD_DIR ?= build
 PROGRAM_PAGES = \
 	vantrel.6 \
 	vantrel-asm.1 \
-	vantrel-dis.1
+	vantrel-dis.1 \
+	vantrel-run.1
 bindir = $(PREFIX)/bin
 mandir = $(PREFIX)/share/man
 appdir = $(PREFIX)/share/applications

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs vantrel into a scratch DESTDIR with the Makefile and checks what lands there.
 #   install_test.sh <check> <source dir> <vantrel binary> <cmake binary dir>
-# Checks: files, manual, asm-manual, dis-manual, desktop, metainfo, cmake. The binaries are taken from the
-# cmake binary dir. Nothing is written outside a temporary directory.
+# Checks: files, manual, asm-manual, dis-manual, run-manual, desktop, metainfo, cmake. The binaries
+# are taken from the cmake binary dir. Nothing is written outside a temporary directory.
 set -eu
 
 check=$1
@@ -44,10 +44,12 @@ expected_files() {
         "$prefix/bin/vantrel" \
         "$prefix/bin/vantrel-asm" \
         "$prefix/bin/vantrel-dis" \
+        "$prefix/bin/vantrel-run" \
         "$prefix/share/applications/vantrel.desktop" \
         "$prefix/share/icons/hicolor/scalable/apps/vantrel.svg" \
         "$prefix/share/man/man1/vantrel-asm.1" \
         "$prefix/share/man/man1/vantrel-dis.1" \
+        "$prefix/share/man/man1/vantrel-run.1" \
         "$prefix/share/man/man6/vantrel.6" \
         "$prefix/share/metainfo/$app_id.metainfo.xml" \
         "$prefix/share/mime/packages/vantrel.xml" | sed 's|^/||' | sort
@@ -80,6 +82,8 @@ check_files() {
     printf '\000\340\022\000\007' >"$scratch/tiny.ch8"
     "$prefix/bin/vantrel-dis" "$scratch/tiny.ch8" >"$scratch/tiny.asm" 2>&1 || fail "installed vantrel-dis failed"
     grep -q '^ *CLS ' "$scratch/tiny.asm" || fail "installed vantrel-dis wrote no CLS: $(cat "$scratch/tiny.asm")"
+    "$prefix/bin/vantrel-run" --state "$scratch/tiny.ch8" >"$scratch/tiny.json" 2>&1 || fail "installed vantrel-run failed"
+    grep -q '"ended":"time"' "$scratch/tiny.json" || fail "installed vantrel-run: $(cat "$scratch/tiny.json")"
 
     # The assembler turns a source into the program's bytes.
     printf 'start: LD V1, 0x2A\n  JP start\n' >"$scratch/source.asm"
@@ -350,11 +354,39 @@ check_cmake() {
     done
 }
 
+# The page of vantrel-run: clean for man and groff, the usual sections, every option that the
+# program's own --help lists, and its exit statuses.
+check_run_manual() {
+    root=$scratch/root
+    make_in install-files "$root"
+    page=$root/usr/local/share/man/man1/vantrel-run.1
+
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l failed"
+    [ -z "$warnings" ] || fail "man reports: $warnings"
+    warnings=$(groff -man -ww -z "$page" 2>&1) || fail "groff failed"
+    [ -z "$warnings" ] || fail "groff reports: $warnings"
+    MANWIDTH=80 man -l "$page" >"$scratch/page.txt" 2>/dev/null
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
+        grep -q "^$section\$" "$scratch/page.txt" || fail "the page has no $section section"
+    done
+    text=$(tr -s ' \n' '  ' <"$scratch/page.txt")
+    "$root/usr/local/bin/vantrel-run" --help >"$scratch/help" || fail "vantrel-run --help failed"
+    options=$(sed -n 's/^  \(--[-a-z]*\).*/\1/p' "$scratch/help")
+    [ "$(echo "$options" | wc -l)" -ge 17 ] || fail "vantrel-run --help lists too few options: $options"
+    for option in $options; do
+        case $text in *"$option"*) ;; *) fail "the page does not describe $option" ;; esac
+    done
+    for status in 0 1 3; do
+        grep -Eq "^ +$status +[A-Z]" "$scratch/page.txt" || fail "the page does not explain exit status $status"
+    done
+}
+
 case $check in
 files) check_files ;;
 manual) check_manual ;;
 asm-manual) check_asm_manual ;;
 dis-manual) check_dis_manual ;;
+run-manual) check_run_manual ;;
 metainfo) check_metainfo ;;
 desktop) check_desktop ;;
 cmake) check_cmake ;;

@@ -17,6 +17,8 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 
 namespace {
@@ -33,5 +35,11 @@ int on_connection_lost(Display* x)
 
 void exit_on_lost_display()
 {
+    // A write to the dead server's socket would otherwise end the process by
+    // SIGPIPE, silently and with status 141, before Xlib sees the broken
+    // connection; ignored, the write fails with EPIPE and Xlib calls the
+    // handler. vantrel's own few lines on standard output are written just
+    // before it ends, so nothing else depends on the signal.
+    signal(SIGPIPE, SIG_IGN);
     XSetIOErrorHandler(on_connection_lost);
 }

@@ -253,7 +253,7 @@ check_metainfo() {
     xpath() { xmllint --xpath "$1" "$file" 2>/dev/null; }
     [ "$(xpath 'string(/component/id)')" = "$app_id" ] || fail "the id is not $app_id, the file's name"
     [ "$(xpath 'string(/component/@type)')" = desktop-application ] || fail "not a desktop application"
-    [ -n "$(xpath 'string(/component/project_license)')" ] || fail "no project licence"
+    [ -n "$(xpath 'string(/component/metadata_license)')" ] || fail "no licence for the metadata"
     [ -n "$(xpath 'string(/component/summary)')" ] || fail "no summary"
     launchable=$(xpath 'string(/component/launchable[@type="desktop-id"])')
     [ -f "$share/applications/$launchable" ] || fail "the launchable '$launchable' is not the installed desktop entry"

@@ -4,8 +4,10 @@
 // mode) and it is lit when its top-left screen pixel equals fg_pixel.
 //
 // Every pixel operation locks the surface when SDL asks for it, writes only
-// bg_pixel or fg_pixel, unlocks, and pushes what changed with one
-// SDL_UpdateRect. A refused lock makes it return -1 with nothing changed.
+// bg_pixel or fg_pixel, unlocks, and pushes what changed with one call: the
+// whole surface after a clear or a scroll, a sprite's box after a draw (a box
+// across an edge as its two or four pieces, with SDL_UpdateRects). A refused
+// lock makes it return -1 with nothing changed.
 #pragma once
 
 #include <SDL.h>

@@ -2,7 +2,43 @@
 // store, wrapping at the edges of the current mode's logical screen.
 #include "display/display_internal.h"
 
+#include <algorithm>
 #include <bit>
+
+namespace {
+
+// Pushes the sprite's box. A box that wraps lies in two or four pieces, one
+// on each side of the edges it crosses; they go to the window in one call, so
+// the window shows them together and only they are copied.
+void push_box(SDL_Surface* s, int x0, int y0, int width, int rows, const DisplayGeometry& g)
+{
+    const int cell = g.cell;
+    // Columns and rows of the box on each side of the right and bottom edges.
+    const int right_part = std::min(width, g.width - x0);
+    const int bottom_part = std::min(rows, g.height - y0);
+    if (right_part == width && bottom_part == rows) {
+        SDL_UpdateRect(s, x0 * cell, y0 * cell, static_cast<Uint32>(width * cell), static_cast<Uint32>(rows * cell));
+        return;
+    }
+    struct Span {
+        int start, length;  // in cells
+    };
+    const Span across[2] = {{x0, right_part}, {0, width - right_part}};
+    const Span down[2] = {{y0, bottom_part}, {0, rows - bottom_part}};
+    SDL_Rect pieces[4];
+    int count = 0;
+    for (const Span& r : down) {
+        for (const Span& c : across) {
+            if (r.length == 0 || c.length == 0)
+                continue;
+            pieces[count++] = {static_cast<Sint16>(c.start * cell), static_cast<Sint16>(r.start * cell),
+                               static_cast<Uint16>(c.length * cell), static_cast<Uint16>(r.length * cell)};
+        }
+    }
+    SDL_UpdateRects(s, count, pieces);
+}
+
+}  // namespace
 
 int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite, uint8_t n)
 {
@@ -19,7 +55,6 @@ int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite,
     const int wrap_y = g.height - 1;
     const int x0 = x & wrap_x;
     const int y0 = y & wrap_y;
-    const bool wraps = x0 + width > g.width || y0 + rows > g.height;
     const int cell = g.cell;
     const std::size_t stride = display_row_words(s);
     const uint32_t fg = d->fg_pixel;
@@ -55,10 +90,6 @@ int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite,
     }
 
     display_unlock(s);
-    if (wraps)
-        display_push_all(s);
-    else
-        SDL_UpdateRect(s, x0 * cell, y0 * cell, static_cast<Uint32>(width * cell),
-                       static_cast<Uint32>(rows * cell));
+    push_box(s, x0, y0, width, rows, g);
     return collision;
 }

@@ -1,5 +1,6 @@
 // The frame around every pixel operation: lock only when SDL asks, unlock
-// before the push, exactly one push, and nothing at all after a refused lock.
+// before the push, exactly one push (of one rectangle, or of a wrapped box's
+// pieces), and nothing at all after a refused lock.
 #include "screen.h"
 
 #include <functional>
@@ -7,21 +8,23 @@
 
 namespace {
 
+enum class Pushes { whole, box, pieces };  // the whole surface, one box, a wrapped box's pieces
+
 struct Operation {
     const char* name;
     std::function<int(Display*)> run;
-    bool whole;  // pushes the whole surface
+    Pushes pushes;
 };
 
 const uint8_t kSprite[] = {0xF0, 0x90, 0x90, 0x90, 0xF0};
 
 const std::vector<Operation> kOperations = {
-    {"Clear", [](Display* d) { return display_clear(d); }, true},
-    {"Draw", [](Display* d) { return display_draw_sprite(d, 10, 5, kSprite, 5); }, false},
-    {"DrawWrapping", [](Display* d) { return display_draw_sprite(d, 126, 62, kSprite, 5); }, true},
-    {"ScrollDown", [](Display* d) { return display_scroll_down(d, 3); }, true},
-    {"ScrollLeft", [](Display* d) { return display_scroll_left(d); }, true},
-    {"ScrollRight", [](Display* d) { return display_scroll_right(d); }, true},
+    {"Clear", [](Display* d) { return display_clear(d); }, Pushes::whole},
+    {"Draw", [](Display* d) { return display_draw_sprite(d, 10, 5, kSprite, 5); }, Pushes::box},
+    {"DrawWrapping", [](Display* d) { return display_draw_sprite(d, 126, 62, kSprite, 5); }, Pushes::pieces},
+    {"ScrollDown", [](Display* d) { return display_scroll_down(d, 3); }, Pushes::whole},
+    {"ScrollLeft", [](Display* d) { return display_scroll_left(d); }, Pushes::whole},
+    {"ScrollRight", [](Display* d) { return display_scroll_right(d); }, Pushes::whole},
 };
 
 // A fine pattern of both colours, which every operation changes.
@@ -54,8 +57,16 @@ TEST_P(FrameTable, LocksAndUnlocksBeforeThePush)
         EXPECT_GE(op.run(&t.d), 0);
         EXPECT_EQ(seam::calls, "LUP") << (by_offset ? "offset" : "flags");
         EXPECT_FALSE(t.snapshot() == before) << "the operation did nothing";
+        if (op.pushes == Pushes::pieces) {
+            // (126, 62) is (62, 30) in 64x32 mode: in either mode the 8x5 box
+            // crosses the right and the bottom edge.
+            EXPECT_EQ(seam::updates.size(), 4u);
+            for (const seam::Update& u : seam::updates)
+                EXPECT_LT(u.w, static_cast<Uint32>(t.w()));
+            continue;
+        }
         ASSERT_EQ(seam::updates.size(), 1u);
-        if (op.whole)
+        if (op.pushes == Pushes::whole)
             EXPECT_EQ(seam::updates[0], (seam::Update{t.surface, 0, 0, static_cast<Uint32>(t.w()),
                                                       static_cast<Uint32>(t.h())}));
         else

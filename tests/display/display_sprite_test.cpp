@@ -2,6 +2,8 @@
 // two sprite shapes of n = 0, collision, the top-left rule and the pushed box.
 #include "screen.h"
 
+#include <gmock/gmock.h>
+
 #include <functional>
 #include <tuple>
 
@@ -9,18 +11,52 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Box {  // in cells of the mode; whole = the whole surface
-    bool whole;
+struct Box {  // in cells of the mode, from the sprite's top-left cell; may cross the edges
     int c, r, w, h;
 };
-constexpr Box kWhole{true, 0, 0, 0, 0};
 
-seam::Update expected_push(const TestScreen& t, Box b)
+// The screen cells of the box, each wrapped onto the screen.
+std::set<Cell> box_cells(const TestScreen& t, Box b)
 {
-    if (b.whole)
-        return {t.surface, 0, 0, static_cast<Uint32>(t.w()), static_cast<Uint32>(t.h())};
+    const int W = t.w() / t.cell();
+    const int H = t.h() / t.cell();
+    std::set<Cell> cells;
+    for (int r = b.r; r < b.r + b.h; ++r)
+        for (int c = b.c; c < b.c + b.w; ++c)
+            cells.insert({c % W, r % H});
+    return cells;
+}
+
+// The pushes of one draw cover exactly the box's cells, each cell once, in
+// whole cells and in one call: the box itself when it fits on the screen,
+// otherwise its two or four pieces, none of them the whole surface.
+::testing::AssertionResult pushes_box(const TestScreen& t, Box b, std::size_t first_update = 0)
+{
     const int cell = t.cell();
-    return {t.surface, b.c * cell, b.r * cell, static_cast<Uint32>(b.w * cell), static_cast<Uint32>(b.h * cell)};
+    const int W = t.w() / cell;
+    const int H = t.h() / cell;
+    const bool wraps = b.c + b.w > W || b.r + b.h > H;
+    const std::vector<seam::Update> pushed(seam::updates.begin() + static_cast<std::ptrdiff_t>(first_update),
+                                           seam::updates.end());
+    const std::size_t pieces = wraps ? (b.c + b.w > W && b.r + b.h > H ? 4 : 2) : 1;
+    if (pushed.size() != pieces)
+        return ::testing::AssertionFailure() << pushed.size() << " rectangles pushed, expected " << pieces;
+    std::multiset<Cell> covered;
+    for (const seam::Update& u : pushed) {
+        if (u.surface != t.surface || u.x % cell || u.y % cell || u.w % cell || u.h % cell || u.w == 0 ||
+            u.h == 0)
+            return ::testing::AssertionFailure() << "rectangle " << u << " is not made of whole cells";
+        if (u.w == static_cast<Uint32>(t.w()) && u.h == static_cast<Uint32>(t.h()))
+            return ::testing::AssertionFailure() << "the whole surface was pushed";
+        for (int y = u.y / cell; y < (u.y + static_cast<int>(u.h)) / cell; ++y)
+            for (int x = u.x / cell; x < (u.x + static_cast<int>(u.w)) / cell; ++x)
+                covered.insert({x, y});
+    }
+    const std::set<Cell> want = box_cells(t, b);
+    if (covered.size() != want.size() || std::set<Cell>(covered.begin(), covered.end()) != want)
+        return ::testing::AssertionFailure() << "the rectangles cover " << covered.size()
+                                             << " cells, not the box's " << want.size() << " cells once each";
+    return ::testing::AssertionSuccess();
 }
 
 struct DrawCase {
@@ -101,26 +137,29 @@ std::set<Cell> block(int x, int y, int w, int h)
 }
 
 const std::vector<DrawCase> kDrawCases = {
-    {"LowPlain", 0, 10, 5, 3, {0x81, 0x40, 0x02}, {{10, 5}, {17, 5}, {11, 6}, {16, 7}}, {false, 10, 5, 8, 3}},
-    {"LowWrapRight", 0, 62, 3, 1, {0xFF}, {{62, 3}, {63, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}, kWhole},
-    {"LowWrapBottom", 0, 5, 30, 4, {0x80, 0x40, 0x20, 0x10}, {{5, 30}, {6, 31}, {7, 0}, {8, 1}}, kWhole},
-    {"LowWrapCorner", 0, 60, 31, 2, {0x18, 0xC3}, {{63, 31}, {0, 31}, {60, 0}, {61, 0}, {2, 0}, {3, 0}}, kWhole},
-    {"LowAtRightEdge", 0, 56, 0, 1, {0xFF}, block(56, 0, 8, 1), {false, 56, 0, 8, 1}},
-    {"LowReduced", 0, 70, 40, 2, {0xC0, 0x81}, {{6, 8}, {7, 8}, {6, 9}, {13, 9}}, {false, 6, 8, 8, 2}},
-    {"LowReducedMax", 0, 255, 255, 1, {0x80}, {{63, 31}}, kWhole},
-    {"LowTall", 0, 3, 2, 0, low_tall(), low_tall_cells(3, 2), {false, 3, 2, 8, 16}},
+    {"LowPlain", 0, 10, 5, 3, {0x81, 0x40, 0x02}, {{10, 5}, {17, 5}, {11, 6}, {16, 7}}, {10, 5, 8, 3}},
+    {"LowWrapRight", 0, 62, 3, 1, {0xFF}, {{62, 3}, {63, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}},
+     {62, 3, 8, 1}},
+    {"LowWrapBottom", 0, 5, 30, 4, {0x80, 0x40, 0x20, 0x10}, {{5, 30}, {6, 31}, {7, 0}, {8, 1}}, {5, 30, 8, 4}},
+    {"LowWrapCorner", 0, 60, 31, 2, {0x18, 0xC3}, {{63, 31}, {0, 31}, {60, 0}, {61, 0}, {2, 0}, {3, 0}},
+     {60, 31, 8, 2}},
+    {"LowAtRightEdge", 0, 56, 0, 1, {0xFF}, block(56, 0, 8, 1), {56, 0, 8, 1}},
+    {"LowReduced", 0, 70, 40, 2, {0xC0, 0x81}, {{6, 8}, {7, 8}, {6, 9}, {13, 9}}, {6, 8, 8, 2}},
+    {"LowReducedMax", 0, 255, 255, 1, {0x80}, {{63, 31}}, {63, 31, 8, 1}},
+    {"LowTall", 0, 3, 2, 0, low_tall(), low_tall_cells(3, 2), {3, 2, 8, 16}},
     {"LowTallWrap", 0, 0, 20, 0, Bytes(16, 0x80), {{0, 20}, {0, 21}, {0, 22}, {0, 23}, {0, 24}, {0, 25}, {0, 26},
                                                    {0, 27}, {0, 28}, {0, 29}, {0, 30}, {0, 31}, {0, 0}, {0, 1},
-                                                   {0, 2}, {0, 3}}, kWhole},
-    {"HighReduced", 1, 200, 70, 1, {0xA5}, {{72, 6}, {74, 6}, {77, 6}, {79, 6}}, {false, 72, 6, 8, 1}},
-    {"HighAnyNonzeroMode", 2, 100, 50, 1, {0x80}, {{100, 50}}, {false, 100, 50, 8, 1}},
-    {"HighWide", 1, 10, 5, 0, wide_halves(), wide_halves_cells(10, 5), {false, 10, 5, 16, 16}},
-    {"HighTallWrapBottom", 1, 10, 60, 0, diagonal16(), diagonal(10, 60, 16, 128, 64), kWhole},
-    {"HighWideWrapRight", 1, 120, 0, 0, diagonal16(), diagonal(120, 0, 16, 128, 64), kWhole},
-    {"HighEightWrapRight", 1, 127, 9, 1, {0xC0}, {{127, 9}, {0, 9}}, kWhole},
-    {"HighAtBottomEdge", 1, 0, 49, 15, Bytes(15, 0xFF), block(0, 49, 8, 15), {false, 0, 49, 8, 15}},
-    {"ZeroSprite", 0, 10, 5, 3, {0, 0, 0}, {}, {false, 10, 5, 8, 3}},
-    {"ZeroSpriteWrapping", 1, 126, 0, 5, Bytes(5, 0), {}, kWhole},
+                                                   {0, 2}, {0, 3}}, {0, 20, 8, 16}},
+    {"HighReduced", 1, 200, 70, 1, {0xA5}, {{72, 6}, {74, 6}, {77, 6}, {79, 6}}, {72, 6, 8, 1}},
+    {"HighAnyNonzeroMode", 2, 100, 50, 1, {0x80}, {{100, 50}}, {100, 50, 8, 1}},
+    {"HighWide", 1, 10, 5, 0, wide_halves(), wide_halves_cells(10, 5), {10, 5, 16, 16}},
+    {"HighTallWrapBottom", 1, 10, 60, 0, diagonal16(), diagonal(10, 60, 16, 128, 64), {10, 60, 16, 16}},
+    {"HighWideWrapRight", 1, 120, 0, 0, diagonal16(), diagonal(120, 0, 16, 128, 64), {120, 0, 16, 16}},
+    {"HighWideWrapCorner", 1, 120, 60, 0, diagonal16(), diagonal(120, 60, 16, 128, 64), {120, 60, 16, 16}},
+    {"HighEightWrapRight", 1, 127, 9, 1, {0xC0}, {{127, 9}, {0, 9}}, {127, 9, 8, 1}},
+    {"HighAtBottomEdge", 1, 0, 49, 15, Bytes(15, 0xFF), block(0, 49, 8, 15), {0, 49, 8, 15}},
+    {"ZeroSprite", 0, 10, 5, 3, {0, 0, 0}, {}, {10, 5, 8, 3}},
+    {"ZeroSpriteWrapping", 1, 126, 0, 5, Bytes(5, 0), {}, {126, 0, 8, 5}},
 };
 
 class DrawTable : public ::testing::TestWithParam<std::tuple<int, int, DrawCase>> {};
@@ -135,12 +174,13 @@ TEST_P(DrawTable, DrawsOnceAndUndoesItselfTheSecondTime)
 
     EXPECT_EQ(display_draw_sprite(&t.d, c.x, c.y, c.sprite.data(), c.n), 0);
     EXPECT_TRUE(picture_is(t, c.lit));
-    EXPECT_EQ(seam::updates, std::vector{expected_push(t, c.box)});
+    EXPECT_TRUE(pushes_box(t, c.box));
+    const std::size_t first_draw = seam::updates.size();
 
     EXPECT_EQ(display_draw_sprite(&t.d, c.x, c.y, c.sprite.data(), c.n), c.lit.empty() ? 0 : 1);
     EXPECT_TRUE(t.snapshot() == before) << "the second draw did not restore the surface";
-    EXPECT_EQ(seam::updates, (std::vector{expected_push(t, c.box), expected_push(t, c.box)}));
-    EXPECT_EQ(seam::calls, "PP") << "a software surface needs no lock";
+    EXPECT_TRUE(pushes_box(t, c.box, first_draw));
+    EXPECT_EQ(seam::calls, "PP") << "one push a draw; a software surface needs no lock";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprites, DrawTable,
@@ -170,6 +210,34 @@ TEST(SpritePush, BoxInScreenPixels)
         seam::Update want = row.want;
         want.surface = t.surface;
         EXPECT_EQ(seam::updates, std::vector{want}) << "scale " << row.scale << " hires " << row.hires;
+    }
+}
+
+// A box across an edge goes out as its pieces, in screen pixels, in one call.
+TEST(SpritePush, WrappedBoxPiecesInScreenPixels)
+{
+    struct Row {
+        int scale;
+        uint32_t hires;
+        uint8_t x, y, n;
+        std::vector<seam::Update> want;  // surface filled in below
+    };
+    const Bytes sprite(32, 0xFF);
+    const Row rows[] = {
+        {1, 0, 62, 3, 1, {{nullptr, 124, 6, 4, 2}, {nullptr, 0, 6, 12, 2}}},
+        {4, 0, 5, 30, 4, {{nullptr, 40, 240, 64, 16}, {nullptr, 40, 0, 64, 16}}},
+        {2, 1, 120, 60, 0,
+         {{nullptr, 240, 120, 16, 8}, {nullptr, 0, 120, 16, 8}, {nullptr, 240, 0, 16, 24}, {nullptr, 0, 0, 16, 24}}},
+    };
+    for (const Row& row : rows) {
+        TestScreen t(row.scale, row.hires);
+        display_draw_sprite(&t.d, row.x, row.y, sprite.data(), row.n);
+        std::vector<seam::Update> want = row.want;
+        for (seam::Update& u : want)
+            u.surface = t.surface;
+        EXPECT_THAT(seam::updates, ::testing::UnorderedElementsAreArray(want))
+            << "scale " << row.scale << " hires " << row.hires;
+        EXPECT_EQ(seam::calls, "P");
     }
 }
 
@@ -242,7 +310,7 @@ TEST_P(EachMode, SameColoursCollideAndChangeNothing)
     const Bytes zero(32, 0);
     EXPECT_EQ(display_draw_sprite(&t.d, 3, 4, zero.data(), 0), 0);
     EXPECT_TRUE(t.snapshot() == before);
-    EXPECT_EQ(seam::updates.size(), 3u);
+    EXPECT_EQ(seam::calls, "PPP") << "one push a draw";
 }
 
 // A scroll by half a 64x32-mode cell leaves cells split between the colours;

@@ -22,6 +22,7 @@ extern "C" {
 int __real_SDL_LockSurface(SDL_Surface* s);
 void __real_SDL_UnlockSurface(SDL_Surface* s);
 void __real_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+void __real_SDL_UpdateRects(SDL_Surface* s, int n, SDL_Rect* rects);
 
 int __wrap_SDL_LockSurface(SDL_Surface* s)
 {
@@ -46,9 +47,19 @@ void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 
     if (s != nullptr && s == SDL_GetVideoSurface())
         __real_SDL_UpdateRect(s, x, y, w, h);
 }
+
+// One push of several rectangles: one 'P', one entry per rectangle.
+void __wrap_SDL_UpdateRects(SDL_Surface* s, int n, SDL_Rect* rects)
+{
+    seam::calls += 'P';
+    for (int i = 0; i < n; ++i)
+        seam::updates.push_back({s, rects[i].x, rects[i].y, rects[i].w, rects[i].h});
+    if (s != nullptr && s == SDL_GetVideoSurface())
+        __real_SDL_UpdateRects(s, n, rects);
+}
 }
 
-std::ostream& operator<<(std::ostream& os, const seam::Update& u)
+std::ostream& seam::operator<<(std::ostream& os, const Update& u)
 {
     return os << "(" << u.x << ", " << u.y << ", " << u.w << ", " << u.h << ")";
 }

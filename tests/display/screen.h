@@ -22,7 +22,9 @@ struct Update {
     bool operator==(const Update&) const = default;
 };
 
-// One entry per SDL call that the display made: 'L' lock, 'U' unlock, 'P' push.
+// One entry per SDL call that the display made: 'L' lock, 'U' unlock, 'P' push
+// (SDL_UpdateRect, or SDL_UpdateRects with any number of rectangles). updates
+// holds every rectangle pushed, in order.
 extern std::string calls;
 extern std::vector<Update> updates;
 // Lock calls on this surface are answered with lock_result instead of reaching SDL.
@@ -31,9 +33,9 @@ extern int lock_result;
 
 void reset();
 
-}  // namespace seam
+std::ostream& operator<<(std::ostream& os, const Update& u);
 
-std::ostream& operator<<(std::ostream& os, const seam::Update& u);
+}  // namespace seam
 
 // A cell of the logical screen, (column, row).
 using Cell = std::pair<int, int>;

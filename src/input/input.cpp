@@ -50,8 +50,23 @@ void set_key(Machine* m, SDLKey sym, uint8_t held)
 
 void input_poll(Machine* m)
 {
+    // Asking the window system for new events costs a few microseconds (over
+    // sdl12-compat a round of SDL 2's event processing and a failed socket
+    // read), far more than an instruction; the queue itself is cheap to look
+    // at. So the window system is asked at most once per millisecond, and the
+    // queue, which also holds what other SDL calls fetched, is drained on
+    // every call: a key is seen within a millisecond, in order.
+    static bool pumped = false;
+    static uint32_t pumped_at = 0;
+    const uint32_t now = SDL_GetTicks();
+    if (!pumped || now != pumped_at) {
+        SDL_PumpEvents();
+        pumped = true;
+        pumped_at = now;
+    }
+
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
         switch (event.type) {
         case SDL_KEYDOWN:
             set_key(m, event.key.keysym.sym, 1);

@@ -15,7 +15,9 @@ struct Machine;
 // What input_first_held_key answers when no key is held.
 inline constexpr uint8_t input_no_key = 255;
 
-// Handles every waiting event, in queue order; does not return on quit.
+// Handles every event waiting in SDL's queue, in queue order; fetches new
+// events from the window system first, at most once per millisecond of SDL's
+// tick counter. Does not return on quit.
 void input_poll(Machine* m);
 
 // The flag of CHIP-8 key `key`: 1 when held. A number of 16 or more names no

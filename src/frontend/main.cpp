@@ -2,6 +2,7 @@
 #include "frontend/command_line.h"
 #include "frontend/display_lost.h"
 #include "frontend/run_loop.h"
+#include "frontend/window_sleep.h"
 #include "input/input.h"
 #include "machine/machine.h"
 
@@ -14,7 +15,8 @@ int main(int argc, char** argv)
     if (parse_command_line(&machine, argc, argv) > 0)
         return 1;
     SDL_WM_SetCaption("Vantrel", nullptr);
-    const RunLoopHooks hooks = {SDL_GetTicks, SDL_Delay, input_poll,
+    static WindowSleep sleeper = {SDL_GetTicks, window_sleep_system, [] { SDL_Delay(0); }};
+    const RunLoopHooks hooks = {SDL_GetTicks, [](uint32_t ms) { window_sleep(&sleeper, ms); }, input_poll,
                                 [](Machine* m) -> int { return machine_step(m); }};
     // The program's own exit (00FD) ends vantrel as quitting does, with status
     // 0; an undefined instruction with status 1.

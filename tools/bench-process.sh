@@ -1,22 +1,27 @@
 #!/bin/sh
 # Whole-process figures for vantrel in a real window of a private Xvfb server:
-#   - CPU time per wall second over 10 s at the default rate, for a game-like
-#     program and for one that draws on every instruction (vantrel and Xvfb);
-#   - the instruction rate achieved over about 10 s against 200 * (rate / 200);
+#   - CPU time per wall second over 10 s (vantrel and Xvfb) and how often the
+#     window is written: a game-like program and one that draws on every
+#     instruction at the default rate, one that hardly draws at 30000/s, and
+#     sprites across the screen's edge at 60000/s;
+#   - the instruction rate achieved over about 10 s against 200 * (rate / 200),
+#     at 800/s and 1100/s and for the two fast loads;
 #   - the highest rate with --freq=1000000000, next to what input_poll alone
 #     manages on the same display;
 #   - how long vantrel takes to end when its X server dies
 #     (tools/bench-lost-display.sh, each run on a server of its own).
 # Usage: tools/bench-process.sh [build directory, default build-bench]
-# The build directory must hold vantrel, vantrel-asm and vantrel-poll-rate.
+# The build directory must hold vantrel, vantrel-asm, vantrel-poll-rate and
+# vantrel-window-updates.
 set -eu
 
 build=${1:-build-bench}
 vantrel=$build/vantrel
 assembler=$build/vantrel-asm
 poll_rate=$build/vantrel-poll-rate
+window_updates=$build/vantrel-window-updates
 programs=$(dirname "$0")/../bench/process
-for tool in "$vantrel" "$assembler" "$poll_rate"; do
+for tool in "$vantrel" "$assembler" "$poll_rate" "$window_updates"; do
     [ -x "$tool" ] || { echo "vantrel: $tool is missing; build $build first"; exit 1; }
 done
 
@@ -56,20 +61,25 @@ assemble() {  # <source> <output>
     "$assembler" "$1" "$2" >/dev/null
 }
 
-# CPU share of vantrel and of Xvfb over 10 s, after 2 s for start-up.
-cpu_share() {  # <label> <program.asm> [VAR=value ...]
-    label=$1; source=$2; shift 2
+# CPU share of vantrel and of Xvfb over 10 s, after 2 s for start-up, and the
+# writes of the window per second, counted by the X server over the same 10 s.
+cpu_share() {  # <label> <program.asm> <freq> [VAR=value ...]
+    label=$1; source=$2; freq=$3; shift 3
     assemble "$source" "$work/cpu.ch8"
-    env "$@" "$vantrel" "$work/cpu.ch8" >/dev/null &
+    env "$@" "$vantrel" "--freq=$freq" "$work/cpu.ch8" >/dev/null &
     pid=$!
     sleep 2
+    "$window_updates" 10 >"$work/writes" &
+    writes_pid=$!
     t0=$(now_ns); c0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb_pid")
     sleep 10
     t1=$(now_ns); c1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb_pid")
+    wait "$writes_pid" || true
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     awk -v label="$label" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$((t1 - t0))" -v hz="$ticks_per_second" \
-        'BEGIN { printf "cpu   %-46s vantrel %5.2f %% of one core, Xvfb %5.2f %%\n", label, 100 * c / hz / (t / 1e9), 100 * x / hz / (t / 1e9) }'
+        -v w="$(cat "$work/writes")" \
+        'BEGIN { printf "cpu   %-46s vantrel %5.2f %% of one core, Xvfb %5.2f %%, window writes %s/s\n", label, 100 * c / hz / (t / 1e9), 100 * x / hz / (t / 1e9), w }'
 }
 
 # The count program with its three loop counts; prints its instruction count.
@@ -112,20 +122,46 @@ achieved_rate() {  # <freq>
         '{ printf "rate  --freq=%-5s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
 }
 
+# The rate of a load that ends after a number of rounds set by its
+# "rounds  EQU" line, each of a known number of instructions: a short and a
+# long run, three pairs after one warm-up run, as above.
+load_rate() {  # <label> <program.asm> <freq> <instructions per round> <short rounds> <long rounds>
+    label=$1; source=$2; freq=$3; per_round=$4
+    sed -e "s/^rounds  EQU .*/rounds  EQU $5/" "$source" >"$work/load.asm"
+    assemble "$work/load.asm" "$work/short.ch8"
+    sed -e "s/^rounds  EQU .*/rounds  EQU $6/" "$source" >"$work/load.asm"
+    assemble "$work/load.asm" "$work/long.ch8"
+    expected=$((200 * (freq / 200)))
+    n=$(( (${6} - ${5}) * per_round ))
+    run_ns "$work/short.ch8" "--freq=$freq" >/dev/null
+    rates=""
+    for _ in 1 2 3; do
+        t1=$(run_ns "$work/short.ch8" "--freq=$freq")
+        t2=$(run_ns "$work/long.ch8" "--freq=$freq")
+        rates="$rates $(awk -v n="$n" -v t="$((t2 - t1))" 'BEGIN { printf "%.3f", n / (t / 1e9) }')"
+    done
+    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v l="$label" -v e="$expected" -v n="$n" \
+        '{ printf "rate  %-22s %7d instructions: %9.1f/s against %d (%.1f %%; pairs %.1f to %.1f)\n", l, n, $2, e, 100 * $2 / e, $1, $3 }'
+}
+
 # vantrel asks SDL to present the window through its own pixel copies (XShm);
 # for comparison, the OpenGL texture path it would take otherwise, which under
 # Xvfb is Mesa's software renderer.
 opengl_present="SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1"
 
-cpu_share "game: 4 sprites redrawn every timer step" "$programs/game.asm"
-cpu_share "a sprite drawn on every instruction" "$programs/draw_every.asm"
+cpu_share "game: 4 sprites redrawn every timer step" "$programs/game.asm" 800
+cpu_share "a sprite drawn on every instruction" "$programs/draw_every.asm" 800
+cpu_share "hardly drawing, 30000/s" "$programs/sparse.asm" 30000
+cpu_share "sprites across the edge, 60000/s" "$programs/wrapping.asm" 60000
 # shellcheck disable=SC2086
-cpu_share "game, OpenGL present (*)" "$programs/game.asm" $opengl_present
+cpu_share "game, OpenGL present (*)" "$programs/game.asm" 800 $opengl_present
 # shellcheck disable=SC2086
-cpu_share "a sprite every instruction, OpenGL present (*)" "$programs/draw_every.asm" $opengl_present
+cpu_share "a sprite every instruction, OpenGL present (*)" "$programs/draw_every.asm" 800 $opengl_present
 echo "      (*) with $opengl_present"
 achieved_rate 800
 achieved_rate 1100
+load_rate "hardly drawing" "$programs/sparse.asm" 30000 1541 10 205
+load_rate "sprites across the edge" "$programs/wrapping.asm" 60000 7170 4 88
 
 # The highest rate: a calibration run of 197380 instructions, then a run of
 # about five seconds.

@@ -22,10 +22,11 @@ static void start_on_surface(Display* d, int32_t background, int32_t foreground)
 
 int display_init(Display* d, int32_t scale, int32_t background, int32_t foreground)
 {
-    // Every sprite and scroll pushes its change at once, hundreds of times a
-    // second. Over SDL 2 each push is a full present; through OpenGL that costs
-    // a core-eating few milliseconds, through SDL's software renderer a few
-    // tens of microseconds. A user's own settings of these two still win.
+    // Every sprite and scroll pushes its change at once, and over SDL 2 the
+    // window is presented whole up to about once a frame. Through OpenGL a
+    // present costs a core-eating few milliseconds, through SDL's software
+    // renderer a few tenths of a millisecond. A user's own settings of these
+    // two still win.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)

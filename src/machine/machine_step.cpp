@@ -58,7 +58,7 @@ uint8_t& memory_at(Machine* m, uint32_t address)
 }
 
 // The sprite of Dxyn as the display reads it: n bytes, or up to 32 for n = 0
-// (16 in 64x32 mode, 32 in 128x64 mode). Near the top of memory the bytes
+// (16 for an 8x16 sprite, 32 for a 16x16 one). Near the top of memory the bytes
 // continue at 0x000, gathered into `scratch` so the display never reads past
 // memory[0xFFF].
 const uint8_t* sprite_bytes(Machine* m, uint8_t n, std::array<uint8_t, 32>* scratch)
@@ -73,8 +73,9 @@ const uint8_t* sprite_bytes(Machine* m, uint8_t n, std::array<uint8_t, 32>* scra
 }
 
 // Dxyn: the sprite at I, drawn under the profile's rules. A platform that
-// waits for the display ends its frame here.
-MachineStep step_draw(Machine* m, uint8_t vx, uint8_t vy, uint8_t n)
+// waits for the display ends its frame here. Kept out of machine_step, whose
+// other words then need fewer registers saved on every call.
+[[gnu::noinline]] MachineStep step_draw(Machine* m, uint8_t vx, uint8_t vy, uint8_t n)
 {
     const MachineProfile& p = m->profile;
     const bool hires = m->display.hires != 0;
@@ -136,7 +137,7 @@ void clear_flag_if(Machine* m, bool condition)
 // (then with x = F the flag wins, and an operand VF is the old one) or that
 // shifts Vy into Vx. Written first, the flag is the operand's new value, as in
 // vantrel's own order.
-MachineStep step_flagged_profiled(Machine* m, uint8_t x, uint8_t y, uint8_t n)
+[[gnu::noinline]] MachineStep step_flagged_profiled(Machine* m, uint8_t x, uint8_t y, uint8_t n)
 {
     const bool after = m->profile.flag_after_result;
     const bool from_vy = m->profile.shift_from_vy;
@@ -174,7 +175,7 @@ MachineStep step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
     const uint8_t& vy = m->V[y];
     uint8_t& vf = m->V[0xF];
     const MachineProfile& p = m->profile;
-    const bool profiled = p.flag_after_result || p.shift_from_vy;
+    const bool profiled = p.flag_after_result | p.shift_from_vy;  // one test for both
     switch (n) {
     case 0x0: vx = vy; break;                               // 8xy0  Vx := Vy
     case 0x1: vx |= vy; clear_flag_if(m, p.vf_reset); break; // 8xy1  Vx |= Vy
@@ -243,8 +244,7 @@ void wait_for_key_release(Machine* m, uint8_t x)
 MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
 {
     uint8_t& vx = m->V[x];
-    if (m->profile.chip8_only && (kk == 0x30 || kk == 0x75 || kk == 0x85))
-        return step_undefined;
+    const bool chip8_only = m->profile.chip8_only;
     switch (kk) {
     case 0x07: vx = m->DT; break;                           // Fx07  Vx := DT
     case 0x0A: {                                            // Fx0A  Vx := first held key, or wait
@@ -262,7 +262,10 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
     case 0x18: m->ST = vx; break;                           // Fx18  ST := Vx
     case 0x1E: m->I += vx; break;                           // Fx1E  I += Vx (16 bits)
     case 0x29: m->I = small_font_glyph(vx); break;          // Fx29  I := small digit Vx
-    case 0x30: m->I = large_font_glyph(vx); break;          // Fx30  I := large digit Vx
+    case 0x30:                                              // Fx30  I := large digit Vx
+        if (chip8_only) return step_undefined;
+        m->I = large_font_glyph(vx);
+        break;
     case 0x33:                                              // Fx33  [I..I+2] := BCD(Vx)
         memory_at(m, m->I) = vx / 100;
         memory_at(m, m->I + 1) = vx / 10 % 10;
@@ -281,11 +284,13 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
             m->I += x + 1;
         break;
     case 0x75: {                                            // Fx75  flags := V0..Vx (x <= 7)
+        if (chip8_only) return step_undefined;
         const uint8_t last = std::min<uint8_t>(x, m->user_flags.size() - 1);
         std::copy(m->V.begin(), m->V.begin() + last + 1, m->user_flags.begin());
         break;
     }
     case 0x85: {                                            // Fx85  V0..Vx := flags (x <= 7)
+        if (chip8_only) return step_undefined;
         const uint8_t last = std::min<uint8_t>(x, m->user_flags.size() - 1);
         std::copy(m->user_flags.begin(), m->user_flags.begin() + last + 1, m->V.begin());
         break;

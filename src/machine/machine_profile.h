@@ -40,6 +40,8 @@ struct MachineProfile {
     LoresBigSprite lores_big_sprite;
     bool hires_row_collisions;    // in 128x64 mode VF counts colliding and cut-off rows
     bool key_on_release;          // Fx0A waits for a press and its release
+
+    bool operator==(const MachineProfile&) const = default;
 };
 
 inline constexpr MachineProfile machine_profile_vantrel{};

@@ -120,17 +120,11 @@ int limited_step(Machine* m)
         run.result.end = run.time_up ? RunEnd::time : RunEnd::steps;
         return run_stopped;
     }
-    if (run.now_ms < run.wait_until_ms)
-        return machine_step_done;  // the instruction's slot passes in the wait
     if (run.watch && !watch_step(m))
         return run_stopped;
     ++run.result.steps;
     const uint16_t address = m->PC;
     const MachineStep step = machine_step(m);
-    if (step == machine_step_frame_wait && !m->profile.frame_timers) {
-        run.wait_until_ms = next_frame_ms(run.now_ms);
-        return machine_step_done;
-    }
     if (step == machine_step_ended) {
         run.result.end = RunEnd::exit_word;
     } else if (step == machine_step_undefined) {
@@ -141,6 +135,20 @@ int limited_step(Machine* m)
         run.result.word = fetch_at(m, address, &word) ? word : 0;
     }
     return step;
+}
+
+// limited_step for vantrel's loop with a display wait switched on: after a
+// sprite the instruction slots pass unused until the next frame begins. Apart,
+// so that vantrel's own run pays nothing for it.
+int waiting_step(Machine* m)
+{
+    if (run.now_ms < run.wait_until_ms && run.result.steps < run.stop_at_step)
+        return machine_step_done;
+    const int step = limited_step(m);
+    if (step != machine_step_frame_wait)
+        return step;
+    run.wait_until_ms = next_frame_ms(run.now_ms);
+    return machine_step_done;
 }
 
 }  // namespace
@@ -162,7 +170,9 @@ RunResult run_program(Machine* m, const RunLimits& limits)
         const FrameLoopHooks hooks = {emulated_delay, scripted_poll, limited_step};
         frame_loop(m, hooks);
     } else {
-        const RunLoopHooks hooks = {emulated_ticks, emulated_delay, scripted_poll, limited_step};
+        const bool waits = m->profile.display_wait != DisplayWait::never;
+        const RunLoopHooks hooks = {emulated_ticks, emulated_delay, scripted_poll,
+                                    waits ? waiting_step : limited_step};
         run_loop(m, hooks);
     }
     run.result.ms = run.now_ms;

@@ -50,10 +50,10 @@ int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite,
 // What sets one platform's sprites apart from vantrel's; zeroed, the rules of
 // display_draw_sprite.
 struct DisplaySpriteRules {
-    bool clip;        // cut at the screen's edges; the start (x, y) still wraps
-    bool wide;        // n = 0 draws 16x16 from 32 bytes in 64x32 mode too
-    bool count_rows;  // the result counts the rows that collided, plus the rows
-                      // cut off at the bottom, instead of 0 or 1
+    bool clip = false;        // cut at the screen's edges; the start (x, y) still wraps
+    bool wide = false;        // n = 0 draws 16x16 from 32 bytes in 64x32 mode too
+    bool count_rows = false;  // the result counts the rows that collided, plus the rows
+                              // cut off at the bottom, instead of 0 or 1
 };
 
 // display_draw_sprite under `rules`.

@@ -133,7 +133,8 @@ FuzzRun fuzz_run_program(const uint8_t* data, size_t size)
         const uint16_t word = word_at(&m);
         const MachineStep result = machine_step(&m);
         Untouchable expected = before;
-        if ((word & 0xF0FE) == 0x00FE)  // 00FE and 00FF, the only writers of hires
+        // 00FE and 00FF, the only writers of hires, unless the profile has no such words.
+        if ((word & 0xF0FE) == 0x00FE && result != machine_step_undefined)
             expected.display.hires = word & 1;
         check_untouched(&m, expected, word, step);
         if (result == machine_step_ended)

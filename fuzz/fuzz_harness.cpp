@@ -40,6 +40,20 @@ void harness_reset(Machine* m, uint8_t settings)
     m->display.hires = 0;
     display_clear(&m->display);
     m->display.hires = settings & 0x01;
+    m->profile = machine_profiles()[settings >> 4 & 0x3].profile;
+    const auto flip = [m](MachineQuirk q) {
+        machine_profile_set_quirk(&m->profile, q, !machine_profile_has_quirk(m->profile, q));
+    };
+    if (settings & 0x40) {
+        flip(MachineQuirk::clip);
+        flip(MachineQuirk::shift);
+    }
+    if (settings & 0x80) {
+        flip(MachineQuirk::memory);
+        flip(MachineQuirk::jump);
+        flip(MachineQuirk::vf_reset);
+        flip(MachineQuirk::display_wait);
+    }
 }
 
 void set_keys(Machine* m, uint16_t mask)
@@ -54,11 +68,12 @@ struct Untouchable {
     Display display;
     std::array<uint8_t, 16> keys;
     int32_t instructions_per_second;
+    MachineProfile profile;
 };
 
 Untouchable untouchable(const Machine* m)
 {
-    return {m->display, m->keys, m->instructions_per_second};
+    return {m->display, m->keys, m->instructions_per_second, m->profile};
 }
 
 void check_untouched(const Machine* m, const Untouchable& before, uint16_t word, uint32_t step)
@@ -68,7 +83,8 @@ void check_untouched(const Machine* m, const Untouchable& before, uint16_t word,
                       && now.display.fg_pixel == before.display.fg_pixel
                       && now.display.surface == before.display.surface
                       && now.display.scale == before.display.scale && now.keys == before.keys
-                      && now.instructions_per_second == before.instructions_per_second;
+                      && now.instructions_per_second == before.instructions_per_second
+                      && now.profile == before.profile;
     if (!same) {
         fprintf(stderr, "fuzz harness: word %04X at step %u wrote outside its fields\n",
                 static_cast<unsigned>(word), static_cast<unsigned>(step));
@@ -107,19 +123,25 @@ FuzzRun fuzz_run_program(const uint8_t* data, size_t size)
     for (uint32_t step = 0; step < fuzz_step_budget; ++step) {
         if (keys_late && step == fuzz_key_delay_steps)
             set_keys(&m, key_mask);
-        if (step > 0 && step % fuzz_timer_period_steps == 0)
+        if (m.profile.frame_timers) {
+            if (step % fuzz_frame_period_steps == 0)
+                machine_step_timers(&m, 1);
+        } else if (step > 0 && step % fuzz_timer_period_steps == 0) {
             machine_step_timers(&m, fuzz_timer_decrement);
+        }
         const Untouchable before = untouchable(&m);
         const uint16_t word = word_at(&m);
         const MachineStep result = machine_step(&m);
         Untouchable expected = before;
-        if ((word & 0xF0FE) == 0x00FE)  // 00FE and 00FF, the only writers of hires
+        // 00FE and 00FF, the only writers of hires, unless the profile has no such words.
+        if ((word & 0xF0FE) == 0x00FE && result != machine_step_undefined)
             expected.display.hires = word & 1;
         check_untouched(&m, expected, word, step);
         if (result == machine_step_ended)
             return {FuzzStop::exit_instruction, step + 1};
         if (result == machine_step_undefined)
             return {FuzzStop::undefined, step + 1};
+        // A frame wait only ends a frame: here the next step simply follows.
     }
     return {FuzzStop::budget, fuzz_step_budget};
 }

@@ -14,9 +14,12 @@
 //                 bit 2  keys go down only after key_delay_steps steps, so a
 //                        key wait first waits and then ends
 //                 bit 3  foreground maps to the background pixel value
+//                 bits 4-5  the profile: vantrel, chip8, schip-legacy, schip-modern
+//                 bit 6  turns the profile's clip and shift quirks over
+//                 bit 7  turns its memory, jump, vf-reset and display-wait over
 //   bytes size-2, size-1   held keys, a big-endian mask: bit k = key k
 //
-// Shorter inputs run with all settings 0.
+// Shorter inputs run with all settings 0: vantrel's machine.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +28,11 @@
 inline constexpr uint32_t fuzz_step_budget = 4000;
 inline constexpr uint32_t fuzz_key_delay_steps = 256;
 // The run loop steps the timers down by 3 every 50 ms; at the default 800
-// instructions a second that is every 40 instructions.
+// instructions a second that is every 40 instructions. The frame loop of the
+// other profiles lowers them by 1 every frame, about every 13 instructions.
 inline constexpr uint32_t fuzz_timer_period_steps = 40;
 inline constexpr uint8_t fuzz_timer_decrement = 3;
+inline constexpr uint32_t fuzz_frame_period_steps = 13;
 
 enum class FuzzStop {
     refused,           // longer than 3584 bytes: not loaded, nothing run

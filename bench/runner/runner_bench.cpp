@@ -67,7 +67,9 @@ struct BenchMachine {
     ~BenchMachine() { display_free_offscreen(&m.display); }
 };
 
-// A run of state.range(0) instructions of the loop at the highest rate.
+// A run of state.range(0) instructions of the loop at the highest rate, on
+// the machine of profile state.range(1) (0 = vantrel's, in the order of
+// machine_profiles()); the others run in the frame loop.
 void BM_RunLoopWithoutDrawing(benchmark::State& state)
 {
     std::vector<uint8_t> image;
@@ -81,6 +83,7 @@ void BM_RunLoopWithoutDrawing(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto* b = new BenchMachine(1000000000, &image, nullptr);
+        b->m.profile = machine_profiles()[static_cast<size_t>(state.range(1))].profile;
         const RunLimits limits = {UINT64_MAX, steps, false, {}, nullptr};
         state.ResumeTiming();
         const uint64_t before = allocations;
@@ -96,7 +99,17 @@ void BM_RunLoopWithoutDrawing(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * steps));
     state.counters["allocations_per_run"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RunLoopWithoutDrawing)->Arg(1000000)->Arg(20000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunLoopWithoutDrawing)
+    ->ArgNames({"steps", "profile"})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->Args({1000000, 3})
+    ->Args({20000000, 0})
+    ->Args({20000000, 1})
+    ->Args({20000000, 2})
+    ->Args({20000000, 3})
+    ->Unit(benchmark::kMillisecond);
 
 // The demo at 800 instructions a second for state.range(0) emulated seconds,
 // in its 64x32 scene, or (state.range(1) = 1) in its 128x64 scene, which key

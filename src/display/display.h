@@ -49,9 +49,26 @@ int display_clear(Display* d);
 // off, 0 when none was, -1 when the lock was refused.
 int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite, uint8_t n);
 
-// Moves the picture n*scale screen rows down; the top rows become background.
-int display_scroll_down(Display* d, uint8_t n);
-// Moves the picture 4*scale screen columns right; the left band becomes background.
-int display_scroll_right(Display* d);
-// Moves the picture 4*scale screen columns left; the right band becomes background.
-int display_scroll_left(Display* d);
+// What sets one platform's sprites apart from vantrel's; zeroed, the rules of
+// display_draw_sprite.
+struct DisplaySpriteRules {
+    bool clip = false;        // cut at the screen's edges; the start (x, y) still wraps
+    bool wide = false;        // n = 0 draws 16x16 from 32 bytes in 64x32 mode too
+    bool count_rows = false;  // the result counts the rows that collided, plus the rows
+                              // cut off at the bottom, instead of 0 or 1
+};
+
+// display_draw_sprite under `rules`.
+int display_draw_sprite_with(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite, uint8_t n,
+                             const DisplaySpriteRules& rules);
+
+// The scrolls move by units of scale screen pixels, a 128x64-mode pixel,
+// whatever the mode: half a pixel in 64x32 mode. With `whole_pixels` a unit
+// is a pixel of the current mode instead (twice as far in 64x32 mode).
+//
+// Moves the picture n units down; the top rows become background.
+int display_scroll_down(Display* d, uint8_t n, bool whole_pixels = false);
+// Moves the picture 4 units right; the left band becomes background.
+int display_scroll_right(Display* d, bool whole_pixels = false);
+// Moves the picture 4 units left; the right band becomes background.
+int display_scroll_left(Display* d, bool whole_pixels = false);

@@ -13,13 +13,19 @@ static int scroll_distance(long long pixels, int limit)
     return static_cast<int>(std::clamp<long long>(pixels, 0, limit));
 }
 
-int display_scroll_down(Display* d, uint8_t n)
+// Screen pixels per scroll unit.
+static long long scroll_unit(const Display* d, bool whole_pixels)
+{
+    return whole_pixels ? display_geometry(d).cell : d->scale;
+}
+
+int display_scroll_down(Display* d, uint8_t n, bool whole_pixels)
 {
     SDL_Surface* s = d->surface;
     if (!display_lock(s))
         return -1;
     const int w = s->w;
-    const int shift = scroll_distance(static_cast<long long>(n) * d->scale, s->h);
+    const int shift = scroll_distance(n * scroll_unit(d, whole_pixels), s->h);
     if (shift > 0) {
         // Bottom row first: row r - shift is still unmoved when row r takes it.
         for (int r = s->h - 1; r >= shift; --r)
@@ -32,14 +38,14 @@ int display_scroll_down(Display* d, uint8_t n)
     return 0;
 }
 
-// Moves every row 4*scale columns sideways; the band it leaves becomes background.
-static int scroll_sideways(Display* d, bool to_left)
+// Moves every row 4 units sideways; the band it leaves becomes background.
+static int scroll_sideways(Display* d, bool to_left, bool whole_pixels)
 {
     SDL_Surface* s = d->surface;
     if (!display_lock(s))
         return -1;
     const int w = s->w;
-    const int shift = scroll_distance(4LL * d->scale, w);
+    const int shift = scroll_distance(4 * scroll_unit(d, whole_pixels), w);
     if (shift > 0) {
         for (int r = 0; r < s->h; ++r) {
             uint32_t* p = display_row(s, r);
@@ -57,12 +63,12 @@ static int scroll_sideways(Display* d, bool to_left)
     return 0;
 }
 
-int display_scroll_left(Display* d)
+int display_scroll_left(Display* d, bool whole_pixels)
 {
-    return scroll_sideways(d, true);
+    return scroll_sideways(d, true, whole_pixels);
 }
 
-int display_scroll_right(Display* d)
+int display_scroll_right(Display* d, bool whole_pixels)
 {
-    return scroll_sideways(d, false);
+    return scroll_sideways(d, false, whole_pixels);
 }

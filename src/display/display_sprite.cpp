@@ -1,5 +1,6 @@
 // Sprite drawing: XOR straight into the surface, which is the only picture
-// store, wrapping at the edges of the current mode's logical screen.
+// store, wrapping at the edges of the current mode's logical screen, or cut
+// there for the platforms that clipped their sprites.
 #include "display/display_internal.h"
 
 #include <algorithm>
@@ -42,12 +43,19 @@ void push_box(SDL_Surface* s, int x0, int y0, int width, int rows, const Display
 
 int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite, uint8_t n)
 {
+    return display_draw_sprite_with(d, x, y, sprite, n, DisplaySpriteRules{});
+}
+
+int display_draw_sprite_with(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite, uint8_t n,
+                             const DisplaySpriteRules& rules)
+{
     SDL_Surface* s = d->surface;
     if (!display_lock(s))
         return -1;
 
     const DisplayGeometry g = display_geometry(d);
-    const bool wide = n == 0 && d->hires;  // 16x16 only in 128x64 mode; 8x16 in 64x32 mode
+    // 16x16 in 128x64 mode; in 64x32 mode 8x16 unless the rules widen it.
+    const bool wide = n == 0 && (d->hires || rules.wide);
     const int width = wide ? 16 : 8;
     const int rows = n == 0 ? 16 : n;
     // Both screen sizes are powers of two, so the modulo is a mask.
@@ -55,6 +63,11 @@ int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite,
     const int wrap_y = g.height - 1;
     const int x0 = x & wrap_x;
     const int y0 = y & wrap_y;
+    // A clipped sprite keeps only the part of its box that lies on the screen.
+    const int box_width = rules.clip ? std::min(width, g.width - x0) : width;
+    const int box_rows = rules.clip ? std::min(rows, g.height - y0) : rows;
+    // The columns cut off at the right edge, as bits to drop from every row.
+    const unsigned visible = ~0u << (16 - box_width) & 0xFFFF;
     const int cell = g.cell;
     const std::size_t stride = display_row_words(s);
     const uint32_t fg = d->fg_pixel;
@@ -66,12 +79,15 @@ int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite,
         column[j] = ((x0 + j) & wrap_x) * cell;
 
     int collision = 0;
-    for (int i = 0; i < rows; ++i) {
+    int colliding_rows = 0;
+    for (int i = 0; i < box_rows; ++i) {
         // Left byte in the high half: the leading-zero count is then the sprite column.
         unsigned bits = wide ? (sprite[2 * i] << 8 | sprite[2 * i + 1]) : sprite[i] << 8;
+        bits &= visible;
         if (bits == 0)
             continue;
         uint32_t* top = display_row(s, ((y0 + i) & wrap_y) * cell);
+        int row_collision = 0;
         do {
             const int j = std::countl_zero(static_cast<uint16_t>(bits));
             bits &= ~(0x8000u >> j);
@@ -81,15 +97,19 @@ int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite,
             uint32_t fill = fg;
             if (*p == fg) {
                 fill = bg;
-                collision = 1;
+                row_collision = 1;
             }
             for (int k = 0; k < cell; ++k, p += stride)
                 for (int m = 0; m < cell; ++m)
                     p[m] = fill;
         } while (bits != 0);
+        collision |= row_collision;
+        colliding_rows += row_collision;
     }
 
     display_unlock(s);
-    push_box(s, x0, y0, width, rows, g);
+    push_box(s, x0, y0, box_width, box_rows, g);
+    if (rules.count_rows)
+        return colliding_rows + (rows - box_rows);
     return collision;
 }

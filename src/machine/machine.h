@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "machine/machine_memory.h"
+#include "machine/machine_profile.h"
 
 #include <array>
 #include <cstddef>
@@ -26,6 +27,8 @@ struct Machine {
     std::array<uint8_t, 8> user_flags;
     int32_t instructions_per_second;
     uint64_t random_state;            // Cxkk's generator; see machine_seed_random
+    MachineProfile profile;           // the platform's behaviours; vantrel's after machine_reset
+    uint8_t key_wait;                 // Fx0A waiting for a release: the pressed key + 1, 0 = none yet
 };
 
 // What one machine_step did. The front end decides what each means for the
@@ -35,12 +38,15 @@ enum MachineStep {
     machine_step_done = 0,       // carried out (an Fx0A still waiting for a key included)
     machine_step_undefined = 1,  // an undefined word: only PC was advanced
     machine_step_ended = 2,      // 00FD, the program's own exit: PC is past it
+    machine_step_frame_wait = 3, // a sprite was drawn and the profile's display wait holds
+                                 // the next instruction until the next frame
 };
 
 // Puts the machine in its start-up state: registers, stack, key flags and user
-// flags zero, PC at 0x200, memory zero but for both fonts, the rate stored and
-// the random generator at seed 0. Touches neither m->display nor SDL, so any
-// front end can reset a machine whose display it made itself.
+// flags zero, PC at 0x200, memory zero but for both fonts, the rate stored,
+// the random generator at seed 0 and vantrel's profile (a front end that runs
+// another platform sets m->profile after this). Touches neither m->display nor
+// SDL, so any front end can reset a machine whose display it made itself.
 void machine_reset(Machine* m, int32_t instructions_per_second);
 
 // Restarts Cxkk's random bytes: the same seed gives the same bytes.

@@ -28,6 +28,8 @@ void machine_reset(Machine* m, int32_t instructions_per_second)
     std::copy(small_font.begin(), small_font.end(), m->memory.begin() + small_font_address);
     std::copy(large_font.begin(), large_font.end(), m->memory.begin() + large_font_address);
     machine_seed_random(m, 0);
+    m->profile = machine_profile_vantrel;
+    m->key_wait = 0;
 }
 
 int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,

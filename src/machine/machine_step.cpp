@@ -8,6 +8,10 @@
 // machine_step_undefined with nothing but that advance done; 00FD returns
 // machine_step_ended and leaves ending the process to the front end.
 //
+// The machine's profile decides the points in which the platforms differ
+// (m->profile, zeroed for vantrel's own machine); vantrel's path through each
+// instruction stays the short one, the others branch off it.
+//
 // Every address taken from I is reduced to 12 bits at the moment of access,
 // the fetch, the stack and the flag store are bounded here and key numbers by
 // input_key_held, so no word and no register contents can reach outside the
@@ -54,7 +58,7 @@ uint8_t& memory_at(Machine* m, uint32_t address)
 }
 
 // The sprite of Dxyn as the display reads it: n bytes, or up to 32 for n = 0
-// (16 in 64x32 mode, 32 in 128x64 mode). Near the top of memory the bytes
+// (16 for an 8x16 sprite, 32 for a 16x16 one). Near the top of memory the bytes
 // continue at 0x000, gathered into `scratch` so the display never reads past
 // memory[0xFFF].
 const uint8_t* sprite_bytes(Machine* m, uint8_t n, std::array<uint8_t, 32>* scratch)
@@ -68,12 +72,40 @@ const uint8_t* sprite_bytes(Machine* m, uint8_t n, std::array<uint8_t, 32>* scra
     return scratch->data();
 }
 
-// Group 0: decided on kk alone; x is not looked at.
+// Dxyn: the sprite at I, drawn under the profile's rules. A platform that
+// waits for the display ends its frame here. Kept out of machine_step, whose
+// other words then need fewer registers saved on every call.
+[[gnu::noinline]] MachineStep step_draw(Machine* m, uint8_t vx, uint8_t vy, uint8_t n)
+{
+    const MachineProfile& p = m->profile;
+    const bool hires = m->display.hires != 0;
+    if (n == 0 && !hires && p.lores_big_sprite == LoresBigSprite::none) {
+        m->V[0xF] = 0;  // the original CHIP-8 draws no rows for n = 0
+    } else {
+        std::array<uint8_t, 32> scratch;
+        const uint8_t* sprite = sprite_bytes(m, n, &scratch);
+        const DisplaySpriteRules rules = {
+            .clip = p.clip,
+            .wide = p.lores_big_sprite == LoresBigSprite::sixteen_by_sixteen,
+            .count_rows = p.hires_row_collisions && hires,
+        };
+        m->V[0xF] = display_draw_sprite_with(&m->display, vx, vy, sprite, n, rules) & 0xFF;
+    }
+    if (p.display_wait == DisplayWait::always || (p.display_wait == DisplayWait::lores_only && !hires))
+        return machine_step_frame_wait;
+    return step_done;
+}
+
+// Group 0: decided on kk alone; x is not looked at. The original CHIP-8 has
+// only 00E0 and 00EE of it.
 MachineStep step_system(Machine* m, uint16_t word)
 {
     const uint8_t kk = word & 0xFF;
+    const bool whole = m->profile.lores_whole_scroll;
+    if (m->profile.chip8_only && kk != 0xE0 && kk != 0xEE)
+        return step_undefined;
     if ((kk & 0xF0) == 0xC0) {                              // 00Cn  scroll down n
-        display_scroll_down(&m->display, kk & 0xF);
+        display_scroll_down(&m->display, kk & 0xF, whole);
         return step_done;
     }
     switch (kk) {
@@ -84,8 +116,8 @@ MachineStep step_system(Machine* m, uint16_t word)
         m->PC = m->stack[m->SP];
         --m->SP;
         break;
-    case 0xFB: display_scroll_right(&m->display); break;    // 00FB  scroll right 4
-    case 0xFC: display_scroll_left(&m->display); break;     // 00FC  scroll left 4
+    case 0xFB: display_scroll_right(&m->display, whole); break;  // 00FB  scroll right 4
+    case 0xFC: display_scroll_left(&m->display, whole); break;   // 00FC  scroll left 4
     case 0xFD: return machine_step_ended;                   // 00FD  end of the program
     case 0xFE: m->display.hires = 0; break;                 // 00FE  64x32; picture kept
     case 0xFF: m->display.hires = 1; break;                 // 00FF  128x64; picture kept
@@ -94,30 +126,83 @@ MachineStep step_system(Machine* m, uint16_t word)
     return step_done;
 }
 
+// The original CHIP-8's logic operations leave VF at 0, after the result.
+void clear_flag_if(Machine* m, bool condition)
+{
+    if (condition)
+        m->V[0xF] = 0;
+}
+
+// 8xy5, 8xy6, 8xy7 and 8xyE on a platform that writes VF after the result
+// (then with x = F the flag wins, and an operand VF is the old one) or that
+// shifts Vy into Vx. Written first, the flag is the operand's new value, as in
+// vantrel's own order.
+[[gnu::noinline]] MachineStep step_flagged_profiled(Machine* m, uint8_t x, uint8_t y, uint8_t n)
+{
+    const bool after = m->profile.flag_after_result;
+    const bool from_vy = m->profile.shift_from_vy;
+    uint8_t& vx = m->V[x];
+    uint8_t& vf = m->V[0xF];
+    auto shifted_source = [&] { return from_vy ? m->V[y] : vx; };
+    uint8_t flag = 0;
+    switch (n) {
+    case 0x5: flag = vx >= m->V[y]; break;
+    case 0x6: flag = shifted_source() & 1; break;
+    case 0x7: flag = m->V[y] >= vx; break;
+    case 0xE: flag = shifted_source() >> 7; break;
+    }
+    if (!after)
+        vf = flag;
+    switch (n) {
+    case 0x5: vx = vx - m->V[y]; break;
+    case 0x6: vx = shifted_source() >> 1; break;
+    case 0x7: vx = m->V[y] - vx; break;
+    case 0xE: vx = shifted_source() << 1; break;
+    }
+    if (after)
+        vf = flag;
+    return step_done;
+}
+
 // Group 8: register arithmetic, selected by n. The flagged operations differ
 // in when VF is written, which decides the outcome when x or y is F: 8xy4
 // writes VF last, so with x = F the carry wins; the others write VF first and
-// then compute from the registers as they stand, the new flag included.
+// then compute from the registers as they stand, the new flag included. The
+// original CHIP-8 also clears VF in the logic operations.
 MachineStep step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
 {
     uint8_t& vx = m->V[x];
     const uint8_t& vy = m->V[y];
     uint8_t& vf = m->V[0xF];
+    const MachineProfile& p = m->profile;
+    const bool profiled = p.flag_after_result | p.shift_from_vy;  // one test for both
     switch (n) {
     case 0x0: vx = vy; break;                               // 8xy0  Vx := Vy
-    case 0x1: vx |= vy; break;                              // 8xy1  Vx |= Vy
-    case 0x2: vx &= vy; break;                              // 8xy2  Vx &= Vy
-    case 0x3: vx ^= vy; break;                              // 8xy3  Vx ^= Vy
+    case 0x1: vx |= vy; clear_flag_if(m, p.vf_reset); break; // 8xy1  Vx |= Vy
+    case 0x2: vx &= vy; clear_flag_if(m, p.vf_reset); break; // 8xy2  Vx &= Vy
+    case 0x3: vx ^= vy; clear_flag_if(m, p.vf_reset); break; // 8xy3  Vx ^= Vy
     case 0x4: {                                             // 8xy4  Vx += Vy; VF := carry
         const unsigned sum = vx + vy;
         vx = sum & 0xFF;
         vf = sum > 0xFF;
         break;
     }
-    case 0x5: vf = vx >= vy; vx = vx - vy; break;           // 8xy5  VF := Vx >= Vy; Vx -= Vy
-    case 0x6: vf = vx & 1; vx = vx >> 1; break;             // 8xy6  VF := Vx & 1; Vx >>= 1
-    case 0x7: vf = vy >= vx; vx = vy - vx; break;           // 8xy7  VF := Vy >= Vx; Vx := Vy - Vx
-    case 0xE: vf = vx >> 7; vx = vx << 1; break;            // 8xyE  VF := Vx >> 7; Vx <<= 1
+    case 0x5:                                               // 8xy5  VF := Vx >= Vy; Vx -= Vy
+        if (profiled) return step_flagged_profiled(m, x, y, n);
+        vf = vx >= vy; vx = vx - vy;
+        break;
+    case 0x6:                                               // 8xy6  VF := Vx & 1; Vx >>= 1
+        if (profiled) return step_flagged_profiled(m, x, y, n);
+        vf = vx & 1; vx = vx >> 1;
+        break;
+    case 0x7:                                               // 8xy7  VF := Vy >= Vx; Vx := Vy - Vx
+        if (profiled) return step_flagged_profiled(m, x, y, n);
+        vf = vy >= vx; vx = vy - vx;
+        break;
+    case 0xE:                                               // 8xyE  VF := Vx >> 7; Vx <<= 1
+        if (profiled) return step_flagged_profiled(m, x, y, n);
+        vf = vx >> 7; vx = vx << 1;
+        break;
     default: return step_undefined;                         // 8xy8..8xyD, 8xyF
     }
     return step_done;
@@ -136,13 +221,37 @@ MachineStep step_key_skip(Machine* m, uint8_t x, uint8_t kk)
     return step_done;
 }
 
-// Group F: timers, keys, I and the memory and flag-store copies.
+// Fx0A on the platforms that take a key once it is let go: the lowest key
+// held while the wait goes on is noted (in m->key_wait, so a wait survives
+// between steps) and given when it is released. Vx keeps its value meanwhile.
+void wait_for_key_release(Machine* m, uint8_t x)
+{
+    if (m->key_wait == 0) {
+        const uint8_t key = input_first_held_key(m);
+        if (key != input_no_key)
+            m->key_wait = key + 1;
+    } else if (input_key_held(m, m->key_wait - 1) == 0) {
+        m->V[x] = m->key_wait - 1;
+        m->key_wait = 0;
+        return;
+    }
+    m->PC -= 2;  // fetch this Fx0A again
+}
+
+// Group F: timers, keys, I and the memory and flag-store copies. The original
+// CHIP-8 has neither the large font nor the flag store, and leaves I past the
+// bytes that Fx55 and Fx65 copy.
 MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
 {
     uint8_t& vx = m->V[x];
+    const bool chip8_only = m->profile.chip8_only;
     switch (kk) {
     case 0x07: vx = m->DT; break;                           // Fx07  Vx := DT
     case 0x0A: {                                            // Fx0A  Vx := first held key, or wait
+        if (m->profile.key_on_release) {
+            wait_for_key_release(m, x);
+            break;
+        }
         const uint8_t key = input_first_held_key(m);
         vx = key;                                           // 0xFF while waiting
         if (key == input_no_key)
@@ -153,7 +262,10 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
     case 0x18: m->ST = vx; break;                           // Fx18  ST := Vx
     case 0x1E: m->I += vx; break;                           // Fx1E  I += Vx (16 bits)
     case 0x29: m->I = small_font_glyph(vx); break;          // Fx29  I := small digit Vx
-    case 0x30: m->I = large_font_glyph(vx); break;          // Fx30  I := large digit Vx
+    case 0x30:                                              // Fx30  I := large digit Vx
+        if (chip8_only) return step_undefined;
+        m->I = large_font_glyph(vx);
+        break;
     case 0x33:                                              // Fx33  [I..I+2] := BCD(Vx)
         memory_at(m, m->I) = vx / 100;
         memory_at(m, m->I + 1) = vx / 10 % 10;
@@ -162,17 +274,23 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
     case 0x55:                                              // Fx55  [I..I+x] := V0..Vx
         for (uint32_t i = 0; i <= x; ++i)
             memory_at(m, m->I + i) = m->V[i];
+        if (m->profile.memory_moves_i)
+            m->I += x + 1;
         break;
     case 0x65:                                              // Fx65  V0..Vx := [I..I+x]
         for (uint32_t i = 0; i <= x; ++i)
             m->V[i] = memory_at(m, m->I + i);
+        if (m->profile.memory_moves_i)
+            m->I += x + 1;
         break;
     case 0x75: {                                            // Fx75  flags := V0..Vx (x <= 7)
+        if (chip8_only) return step_undefined;
         const uint8_t last = std::min<uint8_t>(x, m->user_flags.size() - 1);
         std::copy(m->V.begin(), m->V.begin() + last + 1, m->user_flags.begin());
         break;
     }
     case 0x85: {                                            // Fx85  V0..Vx := flags (x <= 7)
+        if (chip8_only) return step_undefined;
         const uint8_t last = std::min<uint8_t>(x, m->user_flags.size() - 1);
         std::copy(m->user_flags.begin(), m->user_flags.begin() + last + 1, m->V.begin());
         break;
@@ -228,14 +346,11 @@ MachineStep machine_step(Machine* m)
         skip_if(m, vx != vy);
         break;
     case 0xA: m->I = nnn; break;                            // Annn  I := nnn
-    case 0xB: m->PC = (nnn + m->V[0]) & address_mask; break;  // Bnnn  PC := (nnn + V0) mod 0x1000
-    case 0xC: vx = random_byte(m) & kk; break;              // Cxkk  Vx := random byte & kk
-    case 0xD: {                                             // Dxyn  draw sprite [I]; VF := collision
-        std::array<uint8_t, 32> scratch;
-        const uint8_t* sprite = sprite_bytes(m, n, &scratch);
-        m->V[0xF] = display_draw_sprite(&m->display, vx, vy, sprite, n) & 0xFF;
+    case 0xB:                                               // Bnnn  PC := (nnn + V0) mod 0x1000
+        m->PC = (nnn + m->V[m->profile.jump_by_vx ? x : 0]) & address_mask;  // or Bxnn: + Vx
         break;
-    }
+    case 0xC: vx = random_byte(m) & kk; break;              // Cxkk  Vx := random byte & kk
+    case 0xD: return step_draw(m, vx, vy, n);               // Dxyn  draw sprite [I]; VF := collision
     case 0xE: return step_key_skip(m, x, kk);
     case 0xF: return step_misc(m, x, kk);
     }

@@ -60,6 +60,7 @@ int run(const RunOptions& o)
     static Machine machine;
     machine_reset(&machine, o.freq);
     machine_seed_random(&machine, o.seed);
+    machine.profile = o.profile;
     if (display_init_offscreen(&machine.display, o.scale, o.background, o.foreground) != 0) {
         report(std::string("cannot make the screen: ") + SDL_GetError());
         return 1;
@@ -99,7 +100,7 @@ int run(const RunOptions& o)
     if (o.screen)
         fputs(screen_text(&machine.display).c_str(), stdout);
     if (o.state)
-        fputs(state_json(&machine, result).c_str(), stdout);
+        fputs(state_json(&machine, result, o.profile_name).c_str(), stdout);
     report(ending_text(result));
     if (!trace_error.empty()) {
         report(trace_error);

@@ -1,8 +1,10 @@
-// The run on an emulated clock. vantrel's run loop drives the machine; the
-// hooks given to it here stand in for SDL's clock, sleep and event queue.
+// The run on an emulated clock. vantrel's run loop drives the machine, or for
+// the profiles that counted time in frames the frame loop; the hooks given to
+// them here stand in for SDL's clock, sleep and event queue.
 #include "runner/run.h"
 
 #include "frontend/run_loop.h"
+#include "runner/frame_loop.h"
 #include "input/input.h"
 #include "machine/machine.h"
 #include "runner/trace.h"
@@ -10,7 +12,7 @@
 namespace {
 
 // Stops the loop for a limit of the run; no MachineStep has this value.
-constexpr int run_stopped = 3;
+constexpr int run_stopped = 4;
 
 struct ActiveRun {
     const RunLimits* limits;
@@ -20,6 +22,7 @@ struct ActiveRun {
     uint64_t stop_at_step;  // max_steps, or the steps done once the time is up
     bool time_up;
     bool watch;             // the slow path: tracing, or looking out for idling
+    uint64_t wait_until_ms; // a display wait on vantrel's loop: no instruction before this
     RunResult result;
     char line[trace_line_size];
 };
@@ -71,12 +74,28 @@ void scripted_poll(Machine* m)
     run.next_key_ms = run.next_key < keys.size() ? keys[run.next_key].ms : never;
 }
 
+// A key wait with no script event left can never end, unless a key is held
+// and the wait takes it at once (vantrel's own Fx0A), or, on the platforms
+// that wait for a release, the key it noted has just been let go.
 bool idles(const Machine* m, uint16_t word)
 {
     if ((word & 0xF000) == 0x1000 && (word & 0x0FFF) == m->PC)
         return true;
-    return (word & 0xF0FF) == 0xF00A && input_first_held_key(m) == input_no_key &&
-           run.next_key >= run.limits->keys.size();
+    if ((word & 0xF0FF) != 0xF00A || run.next_key < run.limits->keys.size())
+        return false;
+    if (m->profile.key_on_release)
+        return m->key_wait == 0 || input_key_held(m, m->key_wait - 1) != 0;
+    return input_first_held_key(m) == input_no_key;
+}
+
+// The start of the first frame after `ms`: where a display wait ends on
+// vantrel's loop, whose clock moves in 5 ms batches.
+uint64_t next_frame_ms(uint64_t ms)
+{
+    uint64_t frame = ms * frame_loop_frames_per_second / 1000;
+    while (frame_loop_frame_start_ms(frame) <= ms)
+        ++frame;
+    return frame_loop_frame_start_ms(frame);
 }
 
 // Traces the step, or stops the run before it when the program idles.
@@ -118,6 +137,20 @@ int limited_step(Machine* m)
     return step;
 }
 
+// limited_step for vantrel's loop with a display wait switched on: after a
+// sprite the instruction slots pass unused until the next frame begins. Apart,
+// so that vantrel's own run pays nothing for it.
+int waiting_step(Machine* m)
+{
+    if (run.now_ms < run.wait_until_ms && run.result.steps < run.stop_at_step)
+        return machine_step_done;
+    const int step = limited_step(m);
+    if (step != machine_step_frame_wait)
+        return step;
+    run.wait_until_ms = next_frame_ms(run.now_ms);
+    return machine_step_done;
+}
+
 }  // namespace
 
 bool run_fetch(const Machine* m, uint16_t* word)
@@ -133,8 +166,15 @@ RunResult run_program(Machine* m, const RunLimits& limits)
     run.stop_at_step = limits.max_steps;
     run.watch = limits.until_idle || limits.trace;
     check_time();
-    const RunLoopHooks hooks = {emulated_ticks, emulated_delay, scripted_poll, limited_step};
-    run_loop(m, hooks);
+    if (m->profile.frame_timers) {
+        const FrameLoopHooks hooks = {emulated_delay, scripted_poll, limited_step};
+        frame_loop(m, hooks);
+    } else {
+        const bool waits = m->profile.display_wait != DisplayWait::never;
+        const RunLoopHooks hooks = {emulated_ticks, emulated_delay, scripted_poll,
+                                    waits ? waiting_step : limited_step};
+        run_loop(m, hooks);
+    }
     run.result.ms = run.now_ms;
     return run.result;
 }

@@ -2,6 +2,7 @@
 #include "runner/run_command_line.h"
 
 #include "frontend/int_option.h"
+#include "runner/profile_option.h"
 
 #include <argtable2.h>
 
@@ -52,6 +53,8 @@ struct Table {
     arg_str* keys = arg_str0(nullptr, "keys", "<script>", "T+K presses key K at T s, T-K releases it; @FILE");
     arg_str* poke = arg_strn(nullptr, "poke", "<addr>=<byte>", 0, 4096, "write a byte to memory after loading");
     arg_int* seed = arg_int0(nullptr, "seed", "<int>", "seed of the random numbers (default 1)");
+    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "platform: vantrel, chip8, schip-legacy, schip-modern");
+    arg_str* quirks = arg_str0(nullptr, "quirks", "<list>", "switch behaviours: +name or -name, e.g. -clip,+memory");
     arg_str* trace = arg_str0(nullptr, "trace", "<file>", "one line per instruction to a file (- for stdout)");
     arg_lit* screen = arg_lit0(nullptr, "screen", "print the final screen as text");
     arg_lit* state = arg_lit0(nullptr, "state", "print the final machine state as JSON");
@@ -65,8 +68,8 @@ struct Table {
     arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");
     struct arg_end* end = arg_end(5);
 
-    void* entries[19] = {freq, seconds, steps, until_idle, keys, poke, seed, trace, screen, state,
-                         screenshot, expect, scale, background, foreground, help, version, file, end};
+    void* entries[21] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
+                         state, screenshot, expect, scale, background, foreground, help, version, file, end};
 
     Table() = default;
     Table(const Table&) = delete;
@@ -139,6 +142,7 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->max_steps = t.steps->count > 0 ? static_cast<uint64_t>(t.steps->ival[0]) : UINT64_MAX;
     o->until_idle = t.until_idle->count > 0;
     o->seed = static_cast<uint32_t>(t.seed->ival[0]);
+    o->profile_name = t.profile->count > 0 ? t.profile->sval[0] : "vantrel";
     o->trace = text_or_empty(t.trace);
     o->screen = t.screen->count > 0;
     o->state = t.state->count > 0;
@@ -147,6 +151,12 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->file = t.file->filename[0];
 
     std::string error;
+    const std::string quirks = text_or_empty(t.quirks);
+    if (!profile_option_parse(o->profile_name, quirks, &o->profile, &error)) {
+        if (!machine_profile_named(o->profile_name))
+            return refuse("--profile=" + o->profile_name + ": " + error);
+        return refuse("--quirks=" + quirks + ": " + error);
+    }
     o->keys.clear();
     if (t.keys->count > 0 && !key_script_load(t.keys->sval[0], &o->keys, &error))
         return refuse("--keys: " + error);

@@ -44,7 +44,7 @@ const char* run_end_name(RunEnd end)
     return "";
 }
 
-std::string state_json(const Machine* m, const RunResult& result)
+std::string state_json(const Machine* m, const RunResult& result, std::string_view profile_name)
 {
     std::string out = "{\"ended\":\"";
     out += run_end_name(result.end);
@@ -70,6 +70,22 @@ std::string state_json(const Machine* m, const RunResult& result)
             held[held_count++] = k;
     add_array(&out, "keys", held, held_count);
     add_array(&out, "user_flags", m->user_flags.data(), m->user_flags.size());
+    // Names only: none of them needs escaping.
+    out += "\"profile\":\"";
+    out += profile_name;
+    out += "\",\"quirks\":[";
+    bool first = true;
+    for (const MachineQuirkName& q : machine_quirks()) {
+        if (!machine_profile_has_quirk(m->profile, q.quirk))
+            continue;
+        if (!first)
+            out += ',';
+        first = false;
+        out += '"';
+        out += q.name;
+        out += '"';
+    }
+    out += "],";
     out.back() = '}';
     out += '\n';
     return out;

@@ -1,14 +1,16 @@
 // The machine's state at the end of a run as one line of JSON: how the run
 // ended, its steps and emulated milliseconds, the registers, the live part of
-// the stack, the mode, the held keys and the flag store. Numbers are decimal.
+// the stack, the mode, the held keys, the flag store, the profile and the
+// quirks in force. Numbers are decimal.
 #pragma once
 
 #include "runner/run.h"
 
 #include <string>
+#include <string_view>
 
 // "00FD", "time", "steps", "idle" or "undefined".
 const char* run_end_name(RunEnd end);
 
 // The object and a line end.
-std::string state_json(const Machine* m, const RunResult& result);
+std::string state_json(const Machine* m, const RunResult& result, std::string_view profile_name);

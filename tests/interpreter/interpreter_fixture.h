@@ -62,7 +62,8 @@ inline bool same_machine(const Machine& a, const Machine& b)
            a.stack == b.stack && a.memory == b.memory && a.keys == b.keys &&
            a.user_flags == b.user_flags && a.display.hires == b.display.hires &&
            a.display.surface == b.display.surface &&
-           a.instructions_per_second == b.instructions_per_second;
+           a.instructions_per_second == b.instructions_per_second && a.profile == b.profile &&
+           a.key_wait == b.key_wait;
 }
 
 // Expects every field of the two machines to match; reports each difference.
@@ -88,6 +89,8 @@ inline void expect_same_machine(const Machine& got, const Machine& want)
     EXPECT_EQ(got.display.hires, want.display.hires) << "hires";
     EXPECT_EQ(got.display.surface, want.display.surface) << "surface";
     EXPECT_EQ(got.instructions_per_second, want.instructions_per_second) << "instructions_per_second";
+    EXPECT_TRUE(got.profile == want.profile) << "profile";
+    EXPECT_EQ(+got.key_wait, +want.key_wait) << "key_wait";
 }
 
 inline std::vector<uint8_t> assemble(std::string_view source)

@@ -72,6 +72,25 @@ const std::vector<CommandCase> refused = {
      "vantrel-run: --poke=0x1000=1: address 0x1000 is out of range (0x000 to 0xFFF)\n"},
     {"poke_byte", {"--poke=0x1FF=300", "@menu"}, "vantrel-run: --poke=0x1FF=300: byte 300 is out of range (0 to 255)\n"},
 
+    // Profiles and quirks: an unknown name is refused with the known ones.
+    {"profile_unknown", {"--profile=chip48", "@menu"},
+     "vantrel-run: --profile=chip48: unknown profile 'chip48'; the profiles are vantrel, chip8, schip-legacy, "
+     "schip-modern\n"},
+    {"profile_empty", {"--profile=", "@menu"}, "vantrel-run: option \"--profile=\" requires an argument\n" + hint},
+    {"profile_case", {"--profile=CHIP8", "@menu"},
+     "vantrel-run: --profile=CHIP8: unknown profile 'CHIP8'; the profiles are vantrel, chip8, schip-legacy, "
+     "schip-modern\n"},
+    {"quirk_unknown", {"--quirks=-clip,+wrap", "@menu"},
+     "vantrel-run: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, display-wait, "
+     "clip, shift, jump\n"},
+    {"quirk_without_sign", {"--quirks=clip", "@menu"},
+     "vantrel-run: --quirks=clip: expected +name or -name, found 'clip'\n"},
+    {"quirk_list_with_a_hole", {"--quirks=+clip,,-jump", "@menu"},
+     "vantrel-run: --quirks=+clip,,-jump: expected +name or -name, found ''\n"},
+    {"quirk_sign_alone", {"--quirks=+", "@menu"}, "vantrel-run: --quirks=+: expected +name or -name, found '+'\n"},
+    {"quirks_twice", {"--quirks=+clip", "--quirks=-clip", "@menu"},
+     "vantrel-run: excess option --quirks=-clip\n" + hint},
+
     // Files that cannot be used: refused before anything runs.
     {"program_missing", {missing},
      "vantrel-run: cannot load program file '" + missing + "': No such file or directory\n"},
@@ -105,8 +124,8 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out.rfind("usage: vantrel-run [--freq=<int>] [--seconds=<real>] [--steps=<int>] [--until-idle] "
-                              "[--keys=<script>] [--poke=<addr>=<byte>]... [--seed=<int>] [--trace=<file>] "
-                              "[--screen] [--state] [--screenshot=<file>] [--expect=<file>] [--scale=<int>] "
+                              "[--keys=<script>] [--poke=<addr>=<byte>]... [--seed=<int>] [--profile=<name>] "
+                              "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] [--scale=<int>] "
                               "[--background=<int>] [--foreground=<int>] [--help] [--version] <file>\n\n",
                               0),
                   0u)
@@ -115,6 +134,8 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                                  "  --background=<int>     color of unlit pixels, 0xRRGGBB (default 0x000000)\n",
                                  "  --seconds=<real>       emulated seconds to run (default 10)\n",
                                  "  --seed=<int>           seed of the random numbers (default 1)\n",
+                                 "  --profile=<name>       platform: vantrel, chip8, schip-legacy, schip-modern\n",
+                                 "  --quirks=<list>        switch behaviours: +name or -name, e.g. -clip,+memory\n",
                                  "  --scale=<int>          pixels per 128x64 cell in pictures (default 4)\n",
                                  "  <file>                 the program file to run\n"})
             EXPECT_NE(r.out.find(line), std::string::npos) << line;
@@ -127,7 +148,7 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                 EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
             }
         }
-        EXPECT_EQ(lines, 18u);
+        EXPECT_EQ(lines, 20u);
     }
 }
 

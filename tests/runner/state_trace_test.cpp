@@ -30,10 +30,11 @@ TEST(StateJson, HoldsTheRunAndTheMachineOnOneLine)
 {
     const Machine m = sample_machine();
     const RunResult r = {RunEnd::exit_word, 1234, 1540, 0, 0};
-    EXPECT_EQ(state_json(&m, r),
+    EXPECT_EQ(state_json(&m, r, "vantrel"),
               "{\"ended\":\"00FD\",\"steps\":1234,\"ms\":1540,\"pc\":582,\"i\":2748,\"sp\":2,\"dt\":60,\"st\":5,"
               "\"v\":[0,17,34,51,68,85,102,119,136,153,170,187,204,221,238,255],\"stack\":[514,784],"
-              "\"mode\":\"128x64\",\"keys\":[4,15],\"user_flags\":[1,2,3,4,5,6,7,8]}\n");
+              "\"mode\":\"128x64\",\"keys\":[4,15],\"user_flags\":[1,2,3,4,5,6,7,8],"
+              "\"profile\":\"vantrel\",\"quirks\":[\"shift\"]}\n");
 }
 
 TEST(StateJson, NamesEachEndAndTheLowResolutionMode)
@@ -46,10 +47,10 @@ TEST(StateJson, NamesEachEndAndTheLowResolutionMode)
                                                    {RunEnd::exit_word, "00FD"},
                                                    {RunEnd::undefined, "undefined"}};
     for (const auto& [end, name] : ends)
-        EXPECT_EQ(state_json(&m, {end, 0, 0, 0, 0}),
+        EXPECT_EQ(state_json(&m, {end, 0, 0, 0, 0}, "vantrel"),
                   "{\"ended\":\"" + name + "\",\"steps\":0,\"ms\":0,\"pc\":512,\"i\":0,\"sp\":0,\"dt\":0,\"st\":0,"
                   "\"v\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"stack\":[],\"mode\":\"64x32\",\"keys\":[],"
-                  "\"user_flags\":[0,0,0,0,0,0,0,0]}\n");
+                  "\"user_flags\":[0,0,0,0,0,0,0,0],\"profile\":\"vantrel\",\"quirks\":[\"shift\"]}\n");
 }
 
 TEST(StateJson, ShowsNoMoreThanTheFifteenLiveEntriesOfAnOverfullStack)
@@ -58,8 +59,36 @@ TEST(StateJson, ShowsNoMoreThanTheFifteenLiveEntriesOfAnOverfullStack)
     m.SP = 200;
     for (uint16_t i = 0; i < 16; ++i)
         m.stack[i] = i;
-    const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0});
+    const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, "vantrel");
     EXPECT_NE(json.find("\"stack\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15],"), std::string::npos) << json;
+}
+
+// The quirks in force, in the order of their table, whatever the profile.
+TEST(StateJson, NamesTheProfileAndTheQuirksInForce)
+{
+    struct Case {
+        const char* profile;
+        std::vector<std::pair<MachineQuirk, bool>> switched;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"chip8", {}, "\"profile\":\"chip8\",\"quirks\":[\"vf-reset\",\"memory\",\"display-wait\",\"clip\"]}\n"},
+        {"schip-legacy", {}, "\"profile\":\"schip-legacy\",\"quirks\":[\"display-wait\",\"clip\",\"shift\",\"jump\"]}\n"},
+        {"schip-modern", {{MachineQuirk::clip, false}, {MachineQuirk::memory, true}},
+         "\"profile\":\"schip-modern\",\"quirks\":[\"memory\",\"shift\",\"jump\"]}\n"},
+        {"vantrel", {{MachineQuirk::shift, false}}, "\"profile\":\"vantrel\",\"quirks\":[]}\n"},
+    };
+    for (const Case& c : cases) {
+        Machine m{};
+        m.profile = *machine_profile_named(c.profile);
+        for (auto [quirk, on] : c.switched)
+            machine_profile_set_quirk(&m.profile, quirk, on);
+        const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, c.profile);
+        const std::string tail = c.tail;
+        ASSERT_GE(json.size(), tail.size());
+        EXPECT_EQ(json.substr(json.size() - tail.size()), tail) << c.profile;
+        EXPECT_NE(json.find("\"user_flags\":[0,0,0,0,0,0,0,0],\"profile\""), std::string::npos) << json;
+    }
 }
 
 TEST(TraceLine, HasFixedColumnsWithTheRegistersBeforeTheStep)

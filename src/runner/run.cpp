@@ -151,6 +151,16 @@ int waiting_step(Machine* m)
     return machine_step_done;
 }
 
+// The hooks of vantrel's loop as a record of calls the compiler can inline;
+// `Step` is limited_step, or waiting_step under a display wait.
+template <int (*Step)(Machine*)>
+struct EmulatedHooks {
+    uint32_t ticks() const { return emulated_ticks(); }
+    void delay(uint32_t ms) const { emulated_delay(ms); }
+    void poll(Machine* m) const { scripted_poll(m); }
+    int step(Machine* m) const { return Step(m); }
+};
+
 }  // namespace
 
 bool run_fetch(const Machine* m, uint16_t* word)
@@ -170,10 +180,10 @@ RunResult run_program(Machine* m, const RunLimits& limits)
         const FrameLoopHooks hooks = {emulated_delay, scripted_poll, limited_step};
         frame_loop(m, hooks);
     } else {
-        const bool waits = m->profile.display_wait != DisplayWait::never;
-        const RunLoopHooks hooks = {emulated_ticks, emulated_delay, scripted_poll,
-                                    waits ? waiting_step : limited_step};
-        run_loop(m, hooks);
+        if (m->profile.display_wait != DisplayWait::never)
+            run_loop_with(m, EmulatedHooks<waiting_step>{});
+        else
+            run_loop_with(m, EmulatedHooks<limited_step>{});
     }
     run.result.ms = run.now_ms;
     return run.result;

@@ -32,20 +32,7 @@ printf '\022\000' >"$work/loop.ch8"
 
 now_ns() { date +%s%N; }
 
-start_xvfb() {
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    tries=0
-    while [ ! -s "$work/display" ]; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            echo "vantrel: Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
-        fi
-        sleep 0.1
-    done
-    display=:$(head -n 1 "$work/display")
-}
+. "$(dirname "$0")/xvfb.sh"
 
 # Prints the microseconds from the signal to the server to vantrel's end, one
 # run a line (the clock readings themselves add about a millisecond).

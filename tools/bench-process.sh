@@ -37,19 +37,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# Xvfb picks a free display itself and writes its number to fd 3 once it
-# accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "vantrel: Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
-    fi
-    sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$work/display")
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
+DISPLAY=$display
 export DISPLAY
 unset SDL_VIDEODRIVER
 

@@ -1,12 +1,12 @@
 // Sleeping between batches without leaving the window's picture behind.
 #include "frontend/window_sleep.h"
 
+#include "frontend/run_loop.h"
+
 #include <cerrno>
 #include <ctime>
 
 namespace {
-
-bool is_after(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
 
 void show_now(WindowSleep* w, uint32_t now)
 {
@@ -21,16 +21,16 @@ void window_sleep(WindowSleep* w, uint32_t ms)
 {
     uint32_t now = w->ticks();
     const uint32_t end = now + ms;
-    if (!w->shown || !is_after(w->shown_at + window_sleep_frame_ms, now))
+    if (!w->shown || !run_loop_is_after(w->shown_at + window_sleep_frame_ms, now))
         show_now(w, now);
     // A sleep that reaches the frame's end is cut there to show.
-    while (!is_after(w->shown_at + window_sleep_frame_ms, end)) {
+    while (!run_loop_is_after(w->shown_at + window_sleep_frame_ms, end)) {
         w->sleep(w->shown_at + window_sleep_frame_ms - now);
         now = w->ticks();
-        if (!is_after(w->shown_at + window_sleep_frame_ms, now))
+        if (!run_loop_is_after(w->shown_at + window_sleep_frame_ms, now))
             show_now(w, now);
     }
-    if (is_after(end, now))
+    if (run_loop_is_after(end, now))
         w->sleep(end - now);
 }
 

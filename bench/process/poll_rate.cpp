@@ -2,7 +2,7 @@
 // ceiling for the instruction rate, since the run loop polls before every
 // instruction. Opens the window as vantrel does, on $DISPLAY, and prints one
 // line, "<polls per second>".
-#include "input/input.h"
+#include "window/window_input.h"
 #include "machine/machine.h"
 
 #include <SDL.h>

@@ -5,7 +5,7 @@
 #include "machine/machine.h"
 #include "runner/run.h"
 
-#include "assembler.h"
+#include "asm/assembler.h"
 
 #include <benchmark/benchmark.h>
 

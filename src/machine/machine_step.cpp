@@ -19,7 +19,7 @@
 #include "machine/fonts.h"
 #include "machine/machine.h"
 
-#include "input/input.h"
+#include "window/window_input.h"
 
 #include <algorithm>
 #include <array>

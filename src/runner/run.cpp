@@ -3,9 +3,9 @@
 // them here stand in for SDL's clock, sleep and event queue.
 #include "runner/run.h"
 
-#include "frontend/run_loop.h"
+#include "machine/machine_schedule.h"
 #include "runner/frame_loop.h"
-#include "input/input.h"
+#include "window/window_input.h"
 #include "machine/machine.h"
 #include "runner/trace.h"
 

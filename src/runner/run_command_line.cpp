@@ -1,7 +1,7 @@
 // The option table of vantrel-run and the checks argtable2 does not make.
 #include "runner/run_command_line.h"
 
-#include "frontend/int_option.h"
+#include "cli/int_option.h"
 #include "runner/profile_option.h"
 
 #include <argtable2.h>

@@ -3,7 +3,7 @@
 // machine is built with when one does.
 #include "command_line_cases.h"
 
-#include "frontend/command_line.h"
+#include "window/window_command_line.h"
 #include "machine/machine.h"
 
 #include <SDL.h>

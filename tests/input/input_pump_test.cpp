@@ -3,7 +3,7 @@
 // counts the fetches, and the fake window system delivers events only when it
 // is asked.
 #include "exit_guard.h"
-#include "input/input.h"
+#include "window/window_input.h"
 #include "machine/machine.h"
 #include "sdl_events.h"
 

@@ -1,6 +1,6 @@
 // Key flags and quitting, driven by events pushed into SDL's own queue.
 #include "exit_guard.h"
-#include "input/input.h"
+#include "window/window_input.h"
 #include "machine/machine.h"
 #include "sdl_events.h"
 

@@ -5,7 +5,7 @@
 
 #include "machine/machine.h"
 
-#include "assembler.h"
+#include "asm/assembler.h"
 #include "exit_guard.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // through the real input code, a loop, and the exit instruction.
 #include "interpreter_fixture.h"
 
-#include "input/input.h"
+#include "window/window_input.h"
 #include "sdl_events.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // Pacing of the run loop on a fake clock: the clock moves only when the loop
 // sleeps or when a fake instruction says it took time, so every trace is exact.
-#include "frontend/run_loop.h"
-#include "input/input.h"
+#include "machine/machine_schedule.h"
+#include "window/window_input.h"
 #include "machine/machine.h"
 
 #include <SDL.h>

@@ -4,7 +4,7 @@
 
 #include "machine/machine.h"
 
-#include "assembler.h"
+#include "asm/assembler.h"
 #include "offscreen.h"
 
 #include <gtest/gtest.h>

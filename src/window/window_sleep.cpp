@@ -1,7 +1,7 @@
 // Sleeping between batches without leaving the window's picture behind.
-#include "frontend/window_sleep.h"
+#include "window/window_sleep.h"
 
-#include "frontend/run_loop.h"
+#include "machine/machine_schedule.h"
 
 #include <cerrno>
 #include <ctime>

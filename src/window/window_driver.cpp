@@ -1,5 +1,5 @@
 // Telling a video driver that shows a window from one that draws into memory.
-#include "display/display_driver.h"
+#include "window/window_driver.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // Making the surface, in a window or in memory, and clearing it.
-#include "display/display_driver.h"
+#include "window/window_driver.h"
 #include "display/display_internal.h"
 
 #include <algorithm>

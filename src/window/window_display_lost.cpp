@@ -12,7 +12,7 @@
 // SDL 2 loads libX11 itself at run time; vantrel links the same libX11, so the
 // handler set here is the one in force in SDL's connections as well (SDL sets
 // no handler of its own for this).
-#include "frontend/display_lost.h"
+#include "window/window_display_lost.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The paced run loop over hooks called through pointers.
-#include "frontend/run_loop.h"
+#include "machine/machine_schedule.h"
 
 int32_t run_loop_instructions_per_batch(int32_t instructions_per_second)
 {

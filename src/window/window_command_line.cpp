@@ -1,7 +1,7 @@
 // The command line: the option table, help, errors and the start-up of the machine.
-#include "frontend/command_line.h"
+#include "window/window_command_line.h"
 
-#include "frontend/int_option.h"
+#include "cli/int_option.h"
 #include "machine/machine.h"
 
 #include <SDL.h>

@@ -1,9 +1,9 @@
 // vantrel: a CHIP-8 / SUPER-CHIP interpreter.
-#include "frontend/command_line.h"
-#include "frontend/display_lost.h"
-#include "frontend/run_loop.h"
-#include "frontend/window_sleep.h"
-#include "input/input.h"
+#include "window/window_command_line.h"
+#include "window/window_display_lost.h"
+#include "machine/machine_schedule.h"
+#include "window/window_sleep.h"
+#include "window/window_input.h"
 #include "machine/machine.h"
 
 #include <SDL.h>

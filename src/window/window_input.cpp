@@ -1,6 +1,6 @@
 // Input: drains the SDL event queue into the key flags and ends the process
 // when the user quits.
-#include "input/input.h"
+#include "window/window_input.h"
 
 #include "machine/machine.h"
 

@@ -3,11 +3,12 @@
 // a value outside them ("--scale=0 is out of range (1 to 32)").
 #pragma once
 
-#include "display/display.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+// The largest scale of a picture: 4096 x 2048 pixels.
+inline constexpr int32_t int_option_max_scale = 32;
 
 struct IntOption {
     const char* name;
@@ -18,7 +19,7 @@ struct IntOption {
     const char* help;
 };
 
-inline constexpr IntOption scale_option = {"scale", 4, 1, display_max_scale, false, "set how much to scale the video"};
+inline constexpr IntOption scale_option = {"scale", 4, 1, int_option_max_scale, false, "set how much to scale the video"};
 inline constexpr IntOption freq_option = {"freq", 800, 200, 1000000000, false, "set how many instructions per second"};
 inline constexpr IntOption background_option = {"background", 0x000000, 0x000000, 0xFFFFFF, true,
                                                 "set background color in format 0xRRGGBB"};

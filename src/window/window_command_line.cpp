@@ -2,10 +2,14 @@
 #include "window/window_command_line.h"
 
 #include "cli/int_option.h"
+#include "cli/cli.h"
 #include "machine/machine.h"
+#include "window/window_surface.h"
 
 #include <SDL.h>
 #include <argtable2.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -13,7 +17,6 @@
 namespace {
 
 constexpr const char* program_name = "vantrel";
-constexpr const char* version = "0.1b";
 
 // The option table, by name; argtable2 sees it as `entries`, in this order.
 struct Options {
@@ -51,7 +54,7 @@ bool check_range(const IntOption& r, int32_t value)
     return false;
 }
 
-int parse_with_table(Machine* m, int argc, char** argv, Options& o)
+int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv, Options& o)
 {
     if (arg_nullcheck(o.entries) != 0)
         return 1;
@@ -68,7 +71,7 @@ int parse_with_table(Machine* m, int argc, char** argv, Options& o)
         printf("usage: %s", program_name);
         arg_print_syntax(stdout, o.entries, "\n\n");
         arg_print_glossary(stdout, o.entries, "  %-19s %s\n");
-        printf("\n%s %s by Orlenwick\n", program_name, version);
+        printf("\n%s %s by Orlenwick\n", program_name, cli_version());
         return 1;
     }
     if (errors > 0) {
@@ -94,10 +97,13 @@ int parse_with_table(Machine* m, int argc, char** argv, Options& o)
         return 1;
     }
 
-    if (machine_init(m, scale, freq, background, foreground) != 0) {
+    machine_reset(m, freq);
+    if (window_open(picture, scale, background, foreground) != 0) {
         printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
         return 1;
     }
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
     const char* reason = "";
     if (machine_load_rom(m, o.file->filename[0], &reason) != 0) {
         printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], reason);
@@ -108,8 +114,8 @@ int parse_with_table(Machine* m, int argc, char** argv, Options& o)
 
 }  // namespace
 
-int parse_command_line(Machine* m, int argc, char** argv)
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv)
 {
     Options options;
-    return parse_with_table(m, argc, argv, options);
+    return parse_with_table(m, picture, argc, argv, options);
 }

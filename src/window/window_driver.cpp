@@ -21,7 +21,7 @@ bool is_set(const char* name)
 
 }  // namespace
 
-bool display_driver_shows_window()
+bool window_driver_shows_window()
 {
     if (is_set("SDL_VIDEODRIVER"))
         return true;

@@ -1,5 +1,4 @@
-// Input: drains the SDL event queue into the key flags and ends the process
-// when the user quits.
+// The window's input: SDL's event queue drained into the key flags.
 #include "window/window_input.h"
 
 #include "machine/machine.h"
@@ -7,7 +6,6 @@
 #include <SDL.h>
 
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -48,7 +46,7 @@ void set_key(Machine* m, SDLKey sym, uint8_t held)
 
 }  // namespace
 
-void input_poll(Machine* m)
+bool window_poll_input(WindowInput* in, Machine* m)
 {
     // Asking the window system for new events costs a few microseconds (over
     // sdl12-compat a round of SDL 2's event processing and a failed socket
@@ -56,13 +54,11 @@ void input_poll(Machine* m)
     // at. So the window system is asked at most once per millisecond, and the
     // queue, which also holds what other SDL calls fetched, is drained on
     // every call: a key is seen within a millisecond, in order.
-    static bool pumped = false;
-    static uint32_t pumped_at = 0;
     const uint32_t now = SDL_GetTicks();
-    if (!pumped || now != pumped_at) {
+    if (!in->pumped || now != in->pumped_at) {
         SDL_PumpEvents();
-        pumped = true;
-        pumped_at = now;
+        in->pumped = true;
+        in->pumped_at = now;
     }
 
     SDL_Event event;
@@ -73,28 +69,14 @@ void input_poll(Machine* m)
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE)
-                exit(0);
+                return false;
             set_key(m, event.key.keysym.sym, 0);
             break;
         case SDL_QUIT:
-            exit(0);
+            return false;
         default:
             break;
         }
     }
-}
-
-uint8_t input_key_held(const Machine* m, uint8_t key)
-{
-    // Ex9E/ExA1 pass a whole register; a number past the keypad names no key.
-    return key < m->keys.size() ? m->keys[key] : 0;
-}
-
-uint8_t input_first_held_key(const Machine* m)
-{
-    for (size_t k = 0; k < m->keys.size(); ++k) {
-        if (m->keys[k])
-            return static_cast<uint8_t>(k);
-    }
-    return input_no_key;
+    return true;
 }

@@ -21,16 +21,16 @@ void window_sleep(WindowSleep* w, uint32_t ms)
 {
     uint32_t now = w->ticks();
     const uint32_t end = now + ms;
-    if (!w->shown || !run_loop_is_after(w->shown_at + window_sleep_frame_ms, now))
+    if (!w->shown || !schedule_is_after(w->shown_at + window_sleep_frame_ms, now))
         show_now(w, now);
     // A sleep that reaches the frame's end is cut there to show.
-    while (!run_loop_is_after(w->shown_at + window_sleep_frame_ms, end)) {
+    while (!schedule_is_after(w->shown_at + window_sleep_frame_ms, end)) {
         w->sleep(w->shown_at + window_sleep_frame_ms - now);
         now = w->ticks();
-        if (!run_loop_is_after(w->shown_at + window_sleep_frame_ms, now))
+        if (!schedule_is_after(w->shown_at + window_sleep_frame_ms, now))
             show_now(w, now);
     }
-    if (run_loop_is_after(end, now))
+    if (schedule_is_after(end, now))
         w->sleep(end - now);
 }
 

@@ -6,7 +6,7 @@
 #include "disassembler.h"
 
 #include "instructions.h"
-#include "machine/machine_memory.h"
+#include "machine/machine_decode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,11 +27,11 @@ std::string instruction_text(const AsmForm& form, uint16_t word, const std::stri
     for (size_t n = 0; n < asm_slot_count(form); ++n) {
         text += n == 0 ? " " : ", ";
         switch (form.slots[n]) {
-        case AsmKind::reg: text += format("V%X", registers++ == 0 ? word >> 8 & 0xF : word >> 4 & 0xF); break;
+        case AsmKind::reg: text += format("V%X", registers++ == 0 ? machine_word_x(word) : machine_word_y(word)); break;
         case AsmKind::v0: text += "V0"; break;
         case AsmKind::addr: text += address_text; break;
-        case AsmKind::byte: text += format("0x%02X", word & 0xFF); break;
-        case AsmKind::nibble: text += format("%u", word & 0xF); break;
+        case AsmKind::byte: text += format("0x%02X", machine_word_kk(word)); break;
+        case AsmKind::nibble: text += format("%u", machine_word_n(word)); break;
         default: text += asm_keyword_text(form.slots[n]); break;
         }
     }
@@ -91,7 +91,7 @@ void follow(Program* p) {
         bool alias = false;
         const AsmForm* form = runs_as(word, &alias);
         if (form == nullptr) continue;  // undefined: the machine stops here
-        uint16_t nnn = word & 0xFFF;
+        uint16_t nnn = machine_word_nnn(word);
         switch (form->word) {
         case 0x00EE:  // RET and EXIT end the path; the call's own path
         case 0x00FD:  // goes on after the CALL
@@ -169,7 +169,7 @@ void add_instruction(std::string* out, const Program& p, uint32_t address) {
         add_line(out, format("DW 0x%04X", word),
                  where + (form == nullptr ? "  no instruction: the machine stops" : "  runs as " + effect_text(word)));
     } else {
-        add_line(out, instruction_text(*form, word, address_text(p, word & 0xFFF)), where);
+        add_line(out, instruction_text(*form, word, address_text(p, machine_word_nnn(word))), where);
     }
     // A name for the word's second byte cannot go on a line of its own.
     uint32_t inner = address + 1;
@@ -220,7 +220,7 @@ std::string comment_safe(std::string_view text) {
 std::string asm_disassemble_word(uint16_t word) {
     const AsmForm* form = asm_form_of(word);
     if (form == nullptr) return format("DW 0x%04X", word);
-    return instruction_text(*form, word, number_text(word & 0xFFF));
+    return instruction_text(*form, word, number_text(machine_word_nnn(word)));
 }
 
 bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, std::string* listing) {

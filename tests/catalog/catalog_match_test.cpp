@@ -165,7 +165,7 @@ TEST(CatalogMatch, PlatformsAndQuirkMixesGiveTheProfileAndSwitches)
              {Q::memory_leave_i_unchanged, false}, {Q::memory_increment_by_x, false}}}}},
          "chip8", {}, 60 * 15},
         {"quirks for a platform other than the first are not applied",
-         {{P::modern_chip8}, {{P::superchip, {{Q::shift, false}}}}}, "chip8-modern", {}, 60 * 12},
+         {{P::modern_chip8}, {{P::superchip, {{Q::vblank, true}}}}}, "chip8-modern", {}, 60 * 12},
         {"with no plain platform the first quirky one is chosen",
          {{}, {{P::chip48, {{Q::jump, false}}}, {P::superchip, {{Q::shift, false}}}}}, "chip48",
          {{"jump", false}}, 60 * 30},

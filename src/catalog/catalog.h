@@ -43,6 +43,7 @@ const CatalogEntry* catalog_find(const CatalogSha1& sha1);
 // The entry of a program file, by its bytes.
 const CatalogEntry* catalog_find_program(std::span<const uint8_t> program);
 
+// The entry names at least one platform, plain or quirky, as every entry of the table does.
 CatalogMatch catalog_match(const CatalogEntry& entry);
 
 // The quirk names catalog_match gives, in its order: "vf-reset", "memory",

@@ -1,7 +1,8 @@
 // The sound's cost: the tone generator filling the window's 512-sample
 // buffers, and the callback's whole fill (the state read from the exchange
-// too). The counter core_% is the share of one core that the work takes when
-// it keeps up with real time at 44 100 Hz: CPU time per second of sound, x 100.
+// too). The counter sound_per_cpu is the seconds of sound at 44 100 Hz made
+// per second of CPU time: the work takes 100 / sound_per_cpu per cent of one
+// core when it keeps up with real time (1 % of a core at 100).
 #include "sound/sound.h"
 #include "window/window_audio.h"
 
@@ -17,8 +18,7 @@ constexpr size_t kBuffer = window_audio_buffer_samples;
 void count(benchmark::State& state)
 {
     const double seconds_of_sound = static_cast<double>(state.iterations()) * kBuffer / window_audio_rate;
-    state.counters["core_%"] =
-        benchmark::Counter(seconds_of_sound / 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["sound_per_cpu"] = benchmark::Counter(seconds_of_sound, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBuffer));
 }
 

@@ -13,6 +13,9 @@
 #include <atomic>
 #include <cstdint>
 
+// An atomic that took a lock would bring back the waiting this avoids.
+static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<uint32_t>::is_always_lock_free);
+
 struct SoundExchange {
     // Odd while the writer is storing the words; moves by 2 with each state.
     std::atomic<uint32_t> sequence{0};

@@ -1,8 +1,12 @@
 // Sound: the buzzer's state turned into 16-bit mono samples.
 //
 // While the buzzer sounds (ST > 0) the tone generator plays a pattern of 128
-// bits, one after another, looping: a 1 bit drives the speaker out, a 0 bit
-// lets it back. A program that has loaded no pattern hears the built-in one.
+// bits, one after another, looping: a 1 bit drives the speaker out at full
+// amplitude, a 0 bit leaves it undriven. The samples hold the two as +level
+// and -level, centred on the 0 of silence: a wave of 0 and +level would carry
+// an offset of level / 2 that jumps in and out with every beep, a thump on
+// top of the tone, where centred a pattern of as many ones as zeros has none.
+// A program that has loaded no pattern hears the built-in one.
 // The generator keeps its own phase and ramp, so a tone held across any number
 // of calls, of any sizes, comes out as one unbroken wave.
 #pragma once

@@ -243,7 +243,7 @@ TEST(TonePattern, PlaysTheBitsInOrderAndLoops)
 TEST(TonePattern, ANewPatternOrPitchStartsAtTheNextBit)
 {
     const double bit = bit_samples(64);
-    const size_t change = 200;  // inside bit 18, which ends at 18.5 x 11.025 + ...
+    const size_t change = 200;  // inside bit 18, samples 198.45 to 209.475
     const std::vector<int16_t> w = tone_play_at(
         kRate, {{tune(filled(0xFF), 64, 100), change}, {tune(filled(0x00), 64, 100), 1000}});
     std::vector<double> starts;

@@ -39,7 +39,7 @@ void callback(void* userdata, Uint8* stream, int len)
 
 int window_audio_ready(WindowAudio* a, int rate, int channels)
 {
-    if (rate <= 0 || channels < 1 || sound_tone_init(&a->tone, static_cast<uint32_t>(rate)) != 0)
+    if (rate <= 0 || channels < 1 || channels > 255 || sound_tone_init(&a->tone, static_cast<uint32_t>(rate)) != 0)
         return 1;
     a->channels = channels;
     sound_exchange_read(&a->exchange, &a->heard);

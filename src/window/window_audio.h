@@ -43,7 +43,8 @@ void window_audio_publish(WindowAudio* a, const SoundState* s);
 void window_audio_close(WindowAudio* a);
 
 // Readies the callback's side for a device of `rate` samples per second and
-// `channels` channels. Returns 0, or 1 for a rate the generator cannot make.
+// `channels` channels (1 to 255, as SDL counts them). Returns 0, or 1 for a
+// rate the generator cannot make or a count of channels outside that range.
 int window_audio_ready(WindowAudio* a, int rate, int channels);
 
 // The callback's work: `frames` sample frames (each one sample per channel, the

@@ -42,7 +42,6 @@ int window_audio_ready(WindowAudio* a, int rate, int channels)
     if (rate <= 0 || channels < 1 || channels > 255 || sound_tone_init(&a->tone, static_cast<uint32_t>(rate)) != 0)
         return 1;
     a->channels = channels;
-    sound_exchange_read(&a->exchange, &a->heard);
     a->ready.store(true, std::memory_order_release);
     return 0;
 }
@@ -54,15 +53,15 @@ void window_audio_fill(WindowAudio* a, int16_t* out, size_t frames)
         std::fill(out, out + frames * channels, int16_t{0});
         return;
     }
-    sound_exchange_read(&a->exchange, &a->heard);
+    const SoundState heard = sound_exchange_read(&a->exchange);
     if (channels == 1) {
-        sound_tone_fill(&a->tone, &a->heard, std::span<int16_t>(out, frames));
+        sound_tone_fill(&a->tone, &heard, std::span<int16_t>(out, frames));
         return;
     }
     int16_t mono[window_audio_buffer_samples];
     for (size_t done = 0; done < frames;) {
         const size_t n = std::min(frames - done, std::size(mono));
-        sound_tone_fill(&a->tone, &a->heard, std::span<int16_t>(mono, n));
+        sound_tone_fill(&a->tone, &heard, std::span<int16_t>(mono, n));
         for (size_t i = 0; i < n; ++i)
             std::fill_n(out + (done + i) * channels, channels, mono[i]);
         done += n;

@@ -1,6 +1,7 @@
 // vantrel's sound in the window: SDL's audio device, fed by the tone generator
 // from SDL's audio thread, with the buzzer's state handed over from the
-// machine's thread through a SoundExchange.
+// machine's thread through a SoundExchange (the machine's thread writes it,
+// the callback reads it).
 //
 // SDL picks the device as the user's settings say (SDL_AUDIODRIVER and the
 // rest); vantrel sets none of them. When SDL has no device to give, vantrel
@@ -25,7 +26,6 @@ struct WindowAudio {
     std::atomic<bool> ready{false};
     // The callback's own, once ready.
     SoundTone tone;
-    SoundState heard;               // the last state the callback read
     int channels = 1;
     bool open = false;              // SDL's device is open (the machine's thread's own)
 };

@@ -1,10 +1,12 @@
 // The buzzer's state handed between threads: a reader sees whole states, in
-// the order they were written, while a writer changes every field.
+// the order they were written, while a writer changes every field as fast as
+// it can, and always the latest state once the writer stops.
 #include "sound/sound_exchange.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -33,9 +35,7 @@ bool same(const SoundState& a, const SoundState& b)
 TEST(SoundExchange, ReadsTheDefaultStateBeforeAnyWrite)
 {
     SoundExchange x;
-    SoundState s = numbered(5);
-    ASSERT_TRUE(sound_exchange_read(&x, &s));
-    EXPECT_TRUE(same(s, SoundState{}));
+    EXPECT_TRUE(same(sound_exchange_read(&x), SoundState{}));
 }
 
 TEST(SoundExchange, ReadsBackEveryFieldOfTheLastWrite)
@@ -44,45 +44,46 @@ TEST(SoundExchange, ReadsBackEveryFieldOfTheLastWrite)
     for (uint32_t k : {1u, 2u, 3u, 0xFFFFFFFFu, 0u, 0x8000007Fu}) {
         const SoundState w = numbered(k);
         sound_exchange_write(&x, &w);
-        SoundState r;
-        ASSERT_TRUE(sound_exchange_read(&x, &r));
-        EXPECT_TRUE(same(r, w)) << "state " << k;
+        EXPECT_TRUE(same(sound_exchange_read(&x), w)) << "state " << k;
+        EXPECT_TRUE(same(sound_exchange_read(&x), w)) << "state " << k << ", read again";
     }
 }
 
+// The writer never pauses: the reader still gets new whole states, never one
+// older than the last it got, and the very last once the writer stops.
 TEST(SoundExchange, AReaderSeesWholeStatesInOrderWhileTheyChange)
 {
     SoundExchange x;
-    constexpr uint32_t kWrites = 200000;
-    std::atomic<bool> done{false};
+    std::atomic<bool> stop{false};
+    uint32_t written = 0;
     std::thread writer([&] {
-        for (uint32_t k = 1; k <= kWrites; ++k) {
-            const SoundState s = numbered(k);
+        uint32_t k = 0;
+        while (!stop.load()) {
+            const SoundState s = numbered(++k);
             sound_exchange_write(&x, &s);
         }
-        done.store(true);
+        written = k;
     });
     uint32_t last = 0;
-    uint64_t reads = 0;
+    int changes = 0;
     bool torn = false;
     bool backwards = false;
-    while (!done.load() || last != kWrites) {
-        SoundState s;
-        if (!sound_exchange_read(&x, &s))
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (changes < 200 && !torn && !backwards && std::chrono::steady_clock::now() < give_up) {
+        const SoundState s = sound_exchange_read(&x);
+        if (s.stop_count == last)
             continue;
-        ++reads;
-        if (s.stop_count == 0 && last == 0)
-            continue;  // before the first write
         torn |= !same(s, numbered(s.stop_count));
         backwards |= s.stop_count < last;
         last = s.stop_count;
-        if (torn || backwards)
-            break;
+        ++changes;
     }
+    stop.store(true);
     writer.join();
     EXPECT_FALSE(torn) << "a state mixed from two writes, near " << last;
     EXPECT_FALSE(backwards) << "an older state after a newer one, near " << last;
-    EXPECT_GT(reads, 0u);
+    EXPECT_EQ(changes, 200) << "new states reached the reader while the writer wrote";
+    EXPECT_TRUE(same(sound_exchange_read(&x), numbered(written))) << "the last of " << written;
 }
 
 }  // namespace

@@ -49,12 +49,16 @@ TEST(WindowAudioThreads, TheCallbackFillsWhileTheMachinePublishes)
     while (published.load() == 0)
         std::this_thread::yield();
     // Both threads at work at once, for long enough that each meets the other
-    // many times over.
+    // many times over, and until the callback has heard the buzzer: on a busy
+    // machine the two threads may take turns on one core, each turn of the
+    // callback hearing only the state the machine left at the end of its own.
     const uint32_t first = published.load();
     int loud = 0;
     int over = 0;
     int buffers = 0;
-    while (buffers < 500 || published.load() - first < 20000) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((buffers < 500 || published.load() - first < 20000 || loud == 0) &&
+           std::chrono::steady_clock::now() < give_up) {
         int16_t samples[window_audio_buffer_samples];
         window_audio_fill(&a, samples, window_audio_buffer_samples);
         ++buffers;

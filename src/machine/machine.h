@@ -32,6 +32,13 @@ struct Machine {
     uint64_t random_state;            // Cxkk's generator; see machine_seed_random
     MachineProfile profile;           // the platform's behaviours; vantrel's after machine_reset
     uint8_t key_wait;                 // Fx0A waiting for a release: the pressed key + 1, 0 = none yet
+    // The buzzer's voice. XO-CHIP programs load a 128-bit pattern (F002) and
+    // set its pitch (Fx3A); until a pattern is loaded every platform's buzzer
+    // plays the same plain tone.
+    std::array<uint8_t, 16> pattern;  // played from bit 7 of byte 0 to bit 0 of byte 15
+    bool pattern_loaded;
+    uint8_t pitch;                    // 64 after reset
+    uint32_t sound_stops;             // how often ST has come down to 0, so a short gap restarts the pattern
 };
 
 // What one machine_step did. The front end decides what each means for the
@@ -48,7 +55,8 @@ enum MachineStep {
 // Puts the machine in its start-up state: registers, stack, key flags and user
 // flags zero, PC at 0x200, memory zero but for both fonts, the screen dark in
 // 64x32 mode, the rate stored, the random generator at seed 0 and vantrel's
-// profile (a front end that runs another platform sets m->profile after this).
+// profile (a front end that runs another platform sets m->profile after this),
+// no sound pattern and the pitch at 64.
 void machine_reset(Machine* m, int32_t instructions_per_second);
 
 // Restarts Cxkk's random bytes: the same seed gives the same bytes.

@@ -29,6 +29,10 @@ void machine_reset(Machine* m, int32_t instructions_per_second)
     machine_seed_random(m, 0);
     m->profile = machine_profile_vantrel;
     m->key_wait = 0;
+    m->pattern.fill(0);
+    m->pattern_loaded = false;
+    m->pitch = 64;
+    m->sound_stops = 0;
     display_reset(&m->display);
 }
 

@@ -365,7 +365,7 @@ bool parse_line(std::string_view text, int line, uint32_t* address, Symbols* sym
                                                          : choose_form(mnemonic, rest, &statement, error);
     if (!laid_out) return false;
     *address += statement.size;
-    if (*address > machine_memory_size) return fail(error, line, "program does not fit in memory (it passes 0xFFF)");
+    if (*address > machine_classic_memory_size) return fail(error, line, "program does not fit in memory (it passes 0xFFF)");
     statements->push_back(std::move(statement));
     return true;
 }

@@ -1,7 +1,8 @@
 // The screen: a grid of 128x64 cells that belongs to the machine, one byte a
-// cell holding its plane bits (bit 0 is plane 1, the only plane so far), and
-// the resolution flag. In 64x32 mode a CHIP-8 pixel is two by two cells, and
-// its top-left cell decides whether it is lit.
+// cell holding its plane bits (bit 0 is plane 1, bit 1 plane 2, which only
+// XO-CHIP programs select), and the resolution flag. A cell's value, 0 to 3,
+// is its colour. In 64x32 mode a CHIP-8 pixel is two by two cells, and its
+// top-left cell decides whether it is lit.
 //
 // The grid is plain data inside the Machine record, so copying a machine
 // copies its picture. Every operation records in `change` the boxes it
@@ -16,6 +17,8 @@
 inline constexpr int display_width = 128;
 inline constexpr int display_height = 64;
 inline constexpr uint8_t display_plane_1 = 0x01;
+inline constexpr uint8_t display_plane_2 = 0x02;
+inline constexpr uint8_t display_all_planes = display_plane_1 | display_plane_2;
 
 // A rectangle of cells of the 128x64 grid.
 struct DisplayBox {
@@ -36,7 +39,8 @@ inline constexpr DisplayBox display_whole_screen = {0, 0, display_width, display
 struct Display {
     std::array<uint8_t, display_width * display_height> cells;  // row by row, plane bits
     uint8_t hires;   // 0 = 64x32, anything else = 128x64
-    uint8_t planes;  // the planes that clear, scroll and draw work on: display_plane_1
+    uint8_t planes;  // the planes that clear, scroll and draw work on: display_plane_1 unless
+                     // an XO-CHIP program selects others (0 to display_all_planes)
     DisplayChange change;
 };
 
@@ -52,10 +56,26 @@ inline uint8_t display_cell(const Display& d, int column, int row)
 // Clears the selected planes of every cell.
 void display_clear(Display* d);
 
+// Clears every plane of every cell, whichever are selected.
+void display_clear_all(Display* d);
+
 // XORs a sprite of n rows, 8 wide (n = 0: 8x16 in 64x32 mode, 16x16 in 128x64
-// mode) at (x, y) onto plane 1, wrapping at the edges. Returns 1 when a lit
-// pixel was turned off, else 0.
+// mode) at (x, y) onto each selected plane in turn, plane 1 first, wrapping at
+// the edges. Each plane takes the next sprite's worth of bytes (n, or 16 or
+// 32 for n = 0), so `sprite` holds that many for every selected plane: twice
+// as many with both planes selected, none with no plane. Returns 1 when a lit
+// pixel of any plane was turned off, else 0.
 int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite, uint8_t n);
+
+// The bytes one plane's sprite takes: n, or for n = 0 the 16 of an 8x16 or the
+// 32 of a 16x16 sprite.
+int display_sprite_bytes(const Display* d, uint8_t n, bool wide_rule);
+
+// How many planes are selected: 0, 1 or 2.
+inline int display_selected_planes(const Display& d)
+{
+    return (d.planes & display_plane_1 ? 1 : 0) + (d.planes & display_plane_2 ? 1 : 0);
+}
 
 // What sets one platform's sprites apart from vantrel's; zeroed, the rules of
 // display_draw_sprite.
@@ -77,6 +97,8 @@ int display_draw_sprite_with(Display* d, uint8_t x, uint8_t y, const uint8_t* sp
 //
 // Moves the picture n units down.
 void display_scroll_down(Display* d, uint8_t n, bool whole_pixels = false);
+// Moves the picture n units up.
+void display_scroll_up(Display* d, uint8_t n, bool whole_pixels = false);
 // Moves the picture 4 units right.
 void display_scroll_right(Display* d, bool whole_pixels = false);
 // Moves the picture 4 units left.

@@ -16,3 +16,9 @@ void display_clear(Display* d)
         c &= keep;
     display_record_whole_screen(d);
 }
+
+void display_clear_all(Display* d)
+{
+    d->cells.fill(0);
+    display_record_whole_screen(d);
+}

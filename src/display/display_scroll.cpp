@@ -57,6 +57,20 @@ void display_scroll_down(Display* d, uint8_t n, bool whole_pixels)
     display_record_whole_screen(d);
 }
 
+void display_scroll_up(Display* d, uint8_t n, bool whole_pixels)
+{
+    const int shift = std::min(n * scroll_unit(d, whole_pixels), display_height);
+    const uint8_t planes = d->planes;
+    // Top row first: row r + shift is still unmoved when row r takes it.
+    for (int r = 0; r < display_height; ++r) {
+        uint8_t* to = row_of(d, r);
+        const uint8_t* from = r + shift < display_height ? row_of(d, r + shift) : nullptr;
+        for (int c = 0; c < display_width; ++c)
+            move_planes(&to[c], from ? from[c] : 0, planes);
+    }
+    display_record_whole_screen(d);
+}
+
 void display_scroll_left(Display* d, bool whole_pixels)
 {
     scroll_sideways(d, true, whole_pixels);

@@ -1,6 +1,7 @@
-// Sprite drawing: XOR into plane 1 of the grid, wrapping at the edges of the
-// current mode's screen, or cut there for the platforms that clipped their
-// sprites. The change recorded is the sprite's box, in pieces when it wraps.
+// Sprite drawing: XOR into the selected planes of the grid, wrapping at the
+// edges of the current mode's screen, or cut there for the platforms that
+// clipped their sprites. The change recorded is the sprite's box, in pieces
+// when it wraps.
 #include "display/display.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void record_box(Display* d, int x0, int y0, int width, int rows, const Geometry&
     change.count = count;
 }
 
-// One pixel of the mode at `p`, its top-left cell: toggled on plane 1, and
+// One pixel of the mode at `p`, its top-left cell: toggled on `plane`, and
 // the cells it covers all take the new state. Returns whether it was lit.
 template <int Cell>
 inline bool toggle(uint8_t* p, uint8_t plane)
@@ -70,7 +71,7 @@ inline bool toggle(uint8_t* p, uint8_t plane)
 }
 
 template <int Cell>
-int draw(Display* d, int x0, int y0, const uint8_t* sprite, bool wide, int box_width, int box_rows,
+int draw(Display* d, int x0, int y0, const uint8_t* sprite, uint8_t plane, bool wide, int box_width, int box_rows,
          const Geometry& g, int* colliding_rows)
 {
     const int width = wide ? 16 : 8;
@@ -78,7 +79,6 @@ int draw(Display* d, int x0, int y0, const uint8_t* sprite, bool wide, int box_w
     const int wrap_y = g.height - 1;
     // The columns cut off at the right edge, as bits to drop from every row.
     const unsigned visible = ~0u << (16 - box_width) & 0xFFFF;
-    const uint8_t plane = d->planes & display_plane_1;
 
     // Grid column of each sprite column, wrapped once here instead of per bit.
     int column[16];
@@ -103,11 +103,18 @@ int draw(Display* d, int x0, int y0, const uint8_t* sprite, bool wide, int box_w
         collision |= row_collision;
         rows_hit += row_collision;
     }
-    *colliding_rows = rows_hit;
+    *colliding_rows += rows_hit;
     return collision;
 }
 
 }  // namespace
+
+int display_sprite_bytes(const Display* d, uint8_t n, bool wide_rule)
+{
+    if (n != 0)
+        return n;
+    return d->hires || wide_rule ? 32 : 16;
+}
 
 int display_draw_sprite(Display* d, uint8_t x, uint8_t y, const uint8_t* sprite, uint8_t n)
 {
@@ -129,9 +136,20 @@ int display_draw_sprite_with(Display* d, uint8_t x, uint8_t y, const uint8_t* sp
     const int box_width = rules.clip ? std::min(width, g.width - x0) : width;
     const int box_rows = rules.clip ? std::min(rows, g.height - y0) : rows;
 
+    if ((d->planes & display_all_planes) == 0)
+        return 0;  // nothing to draw on, and nothing changes
+    // Plane 1 first, each plane from the bytes after the previous one's.
+    const int plane_bytes = display_sprite_bytes(d, n, rules.wide);
     int colliding_rows = 0;
-    const int collision = g.cell == 1 ? draw<1>(d, x0, y0, sprite, wide, box_width, box_rows, g, &colliding_rows)
-                                      : draw<2>(d, x0, y0, sprite, wide, box_width, box_rows, g, &colliding_rows);
+    int collision = 0;
+    for (uint8_t plane = display_plane_1; plane <= display_plane_2; plane = static_cast<uint8_t>(plane << 1)) {
+        if ((d->planes & plane) == 0)
+            continue;
+        collision |= g.cell == 1
+                         ? draw<1>(d, x0, y0, sprite, plane, wide, box_width, box_rows, g, &colliding_rows)
+                         : draw<2>(d, x0, y0, sprite, plane, wide, box_width, box_rows, g, &colliding_rows);
+        sprite += plane_bytes;
+    }
     record_box(d, x0, y0, box_width, box_rows, g);
     if (rules.count_rows)
         return colliding_rows + (rows - box_rows);

@@ -4,7 +4,8 @@
 // complete snapshot of the machine.
 //
 // Memory map: small font at 0x000 (5 bytes a digit), large font at 0x100
-// (10 bytes a digit), the program file from 0x200 to at most 0xFFF.
+// (10 bytes a digit), the program file from 0x200 to at most 0xFFF (0xFFFF
+// under XO-CHIP).
 #pragma once
 
 #include "display/display.h"
@@ -23,11 +24,11 @@ struct Machine {
     uint8_t SP;                       // index of the newest stack entry, 0 = empty
     uint8_t DT;
     uint8_t ST;
-    std::array<uint16_t, 16> stack;   // entry 0 is never written: 15 nested calls
+    std::array<uint16_t, 17> stack;   // entry 0 is never written: 15 nested calls, 16 under XO-CHIP
     std::array<uint8_t, machine_memory_size> memory;
     Display display;                  // the screen grid and its mode
     std::array<uint8_t, 16> keys;     // 1 while CHIP-8 key 0x0..0xF is held
-    std::array<uint8_t, 8> user_flags;
+    std::array<uint8_t, 16> user_flags;  // Fx75 / Fx85: the first 8, all 16 under XO-CHIP
     int32_t instructions_per_second;
     uint64_t random_state;            // Cxkk's generator; see machine_seed_random
     MachineProfile profile;           // the platform's behaviours; vantrel's after machine_reset
@@ -64,8 +65,9 @@ void machine_seed_random(Machine* m, uint32_t seed);
 
 // Reads the program file to 0x200. Returns 0 when the whole file was loaded,
 // 1 when it cannot be opened, is not a regular file, holds more than 3584
-// bytes or cannot be read; then *reason (when given) says why, and nothing was
-// written to memory. The bytes read count, not the size the file system reports.
+// bytes (65024 under the XO-CHIP profile, so set m->profile first) or cannot
+// be read; then *reason (when given) says why, and nothing was written to
+// memory. The bytes read count, not the size the file system reports.
 int machine_load_rom(Machine* m, const char* path, const char** reason = nullptr);
 
 // Executes one instruction and says what it did. Never ends the process.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 void machine_reset(Machine* m, int32_t instructions_per_second)
 {
@@ -70,7 +71,9 @@ int machine_load_rom(Machine* m, const char* path, const char** reason)
     // The bytes read decide, not the size stat reports: files under /proc say 0
     // and those under /sys 4096, whatever they hold. One byte more than fits
     // tells a file that is too long, and memory stays untouched until then.
-    std::array<uint8_t, machine_max_program_size + 1> buffer;
+    const bool xo = m->profile.xo_chip;
+    const size_t most = xo ? machine_max_xo_program_size : machine_max_program_size;
+    std::vector<uint8_t> buffer(most + 1);
     size_t got = fread(buffer.data(), 1, buffer.size(), f);
     bool failed = ferror(f);
     fclose(f);
@@ -78,8 +81,9 @@ int machine_load_rom(Machine* m, const char* path, const char** reason)
         *reason = "cannot be read";
         return 1;
     }
-    if (got > machine_max_program_size) {
-        *reason = "is longer than 3584 bytes, the most that fits in memory";
+    if (got > most) {
+        *reason = xo ? "is longer than 65024 bytes, the most that fits in memory"
+                     : "is longer than 3584 bytes, the most that fits in memory";
         return 1;
     }
     std::copy(buffer.begin(), buffer.begin() + got, m->memory.begin() + machine_program_start);

@@ -54,11 +54,25 @@ constexpr MachineProfile schip_modern_profile = [] {
     return p;
 }();
 
+// XO-CHIP, the extension of today's interpreters: today's SUPER-CHIP with
+// 64 KiB, two planes and its new words, and the original CHIP-8's shifts of
+// Vy, memory copies that walk I on and Bnnn plus V0; sprites wrap.
+constexpr MachineProfile xo_chip_profile = [] {
+    MachineProfile p = schip_modern_profile;
+    p.xo_chip = true;
+    p.shift_from_vy = true;
+    p.memory_moves_i = true;
+    p.jump_by_vx = false;
+    p.clip = false;
+    return p;
+}();
+
 constexpr std::array profiles = {
     MachineProfileName{"vantrel", machine_profile_vantrel},
     MachineProfileName{"chip8", chip8_profile},
     MachineProfileName{"schip-legacy", schip_legacy_profile},
     MachineProfileName{"schip-modern", schip_modern_profile},
+    MachineProfileName{"xo-chip", xo_chip_profile},
 };
 
 // Each quirk with the field it stands for: how it is switched and read.

@@ -40,6 +40,12 @@ struct MachineProfile {
     LoresBigSprite lores_big_sprite;
     bool hires_row_collisions;    // in 128x64 mode VF counts colliding and cut-off rows
     bool key_on_release;          // Fx0A waits for a press and its release
+    // XO-CHIP: 64 KiB reached through I and PC (both wrap there), the words
+    // F000 nnnn, 5xy2, 5xy3, Fn01, F002, Fx3A and 00Dn, skips that pass over
+    // all four bytes of F000 nnnn, sprites, clears and scrolls on the selected
+    // planes, 16 flag bytes, 16 return addresses, and 00FE / 00FF clear the
+    // screen when they change the mode.
+    bool xo_chip;
 
     bool operator==(const MachineProfile&) const = default;
 };

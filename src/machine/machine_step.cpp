@@ -12,10 +12,14 @@
 // (m->profile, zeroed for vantrel's own machine); vantrel's path through each
 // instruction stays the short one, the others branch off it.
 //
-// Every address taken from I is reduced to 12 bits at the moment of access,
-// the fetch, the stack and the flag store are bounded here and key numbers by
+// Every address taken from I is reduced to 12 bits at the moment of access
+// (16 under XO-CHIP, whose memory is the record's whole 64 KiB), the fetch,
+// the stack and the flag store are bounded here and key numbers by
 // machine_key_held, so no word and no register contents can reach outside the
 // Machine record.
+//
+// The XO-CHIP words live in functions of their own, reached only where the
+// other platforms find an undefined word, so their paths stay as they were.
 #include "machine/fonts.h"
 #include "machine/machine.h"
 #include "machine/machine_decode.h"
@@ -28,8 +32,9 @@ namespace {
 constexpr MachineStep step_done = machine_step_done;
 constexpr MachineStep step_undefined = machine_step_undefined;
 
-constexpr uint16_t address_mask = 0xFFF;
 constexpr uint8_t deepest_call = 15;                               // stack[1..15]
+constexpr uint8_t deepest_xo_call = 16;                            // stack[1..16]
+constexpr uint8_t classic_flags = 8;                               // user_flags[0..7]
 
 // Cxkk's generator: a 64-bit linear congruential sequence (Knuth's MMIX
 // constants). Its top byte is the draw: the high bits of such a sequence are
@@ -43,27 +48,46 @@ uint8_t random_byte(Machine* m)
     return static_cast<uint8_t>(m->random_state >> 56);
 }
 
+uint16_t address_mask(const Machine* m)
+{
+    return m->profile.xo_chip ? machine_xo_address_mask : machine_classic_address_mask;
+}
+
+// XO-CHIP's skips pass over both words of F000 nnnn; PC is at its first.
+[[gnu::noinline]] void skip_xo(Machine* m)
+{
+    uint16_t word = 0;
+    machine_fetch(m->memory, m->PC, &word, true);
+    m->PC += word == machine_long_load_word ? 4 : 2;
+}
+
 // Passes over the next word; PC already points at it.
 void skip_if(Machine* m, bool condition)
 {
-    if (condition)
+    if (!condition)
+        return;
+    if (m->profile.xo_chip)
+        skip_xo(m);
+    else
         m->PC += 2;
 }
 
 uint8_t& memory_at(Machine* m, uint32_t address)
 {
-    return m->memory[address & address_mask];
+    return m->memory[address & address_mask(m)];
 }
 
 // The sprite of Dxyn as the display reads it: n bytes, or up to 32 for n = 0
-// (16 for an 8x16 sprite, 32 for a 16x16 one). Near the top of memory the bytes
-// continue at 0x000, gathered into `scratch` so the display never reads past
-// memory[0xFFF].
-const uint8_t* sprite_bytes(Machine* m, uint8_t n, std::array<uint8_t, 32>* scratch)
+// (16 for an 8x16 sprite, 32 for a 16x16 one), for each selected plane. Near
+// the top of the platform's memory the bytes continue at 0x000, gathered into
+// `scratch` so the display never reads past it.
+const uint8_t* sprite_bytes(Machine* m, uint8_t n, bool wide_rule, std::array<uint8_t, 64>* scratch)
 {
-    const uint32_t start = m->I & address_mask;
-    const uint32_t count = n ? n : 32;
-    if (start + count <= machine_memory_size)
+    const uint32_t mask = address_mask(m);
+    const uint32_t start = m->I & mask;
+    const uint32_t count = static_cast<uint32_t>(display_sprite_bytes(&m->display, n, wide_rule) *
+                                                 display_selected_planes(m->display));
+    if (start + count <= mask + 1u)
         return &m->memory[start];
     for (uint32_t i = 0; i < count; ++i)
         (*scratch)[i] = memory_at(m, start + i);
@@ -80,18 +104,41 @@ const uint8_t* sprite_bytes(Machine* m, uint8_t n, std::array<uint8_t, 32>* scra
     if (n == 0 && !hires && p.lores_big_sprite == LoresBigSprite::none) {
         m->V[0xF] = 0;  // the original CHIP-8 draws no rows for n = 0
     } else {
-        std::array<uint8_t, 32> scratch;
-        const uint8_t* sprite = sprite_bytes(m, n, &scratch);
+        std::array<uint8_t, 64> scratch;
         const DisplaySpriteRules rules = {
             .clip = p.clip,
             .wide = p.lores_big_sprite == LoresBigSprite::sixteen_by_sixteen,
             .count_rows = p.hires_row_collisions && hires,
         };
+        const uint8_t* sprite = sprite_bytes(m, n, rules.wide, &scratch);
         m->V[0xF] = display_draw_sprite_with(&m->display, vx, vy, sprite, n, rules) & 0xFF;
     }
     if (p.display_wait == DisplayWait::always || (p.display_wait == DisplayWait::lores_only && !hires))
         return machine_step_frame_wait;
     return step_done;
+}
+
+// XO-CHIP's part of group 0: 00Dn scrolls up, and a change of mode clears
+// every plane.
+[[gnu::noinline]] MachineStep step_system_xo(Machine* m, uint8_t kk)
+{
+    Display* d = &m->display;
+    if ((kk & 0xF0) == 0xD0) {                              // 00Dn  scroll up n
+        display_scroll_up(d, kk & 0xF, m->profile.lores_whole_scroll);
+        return step_done;
+    }
+    const uint8_t hires = kk == 0xFF;                       // 00FE  64x32, 00FF  128x64
+    if (d->hires != hires) {
+        d->hires = hires;
+        display_clear_all(d);
+    }
+    return step_done;
+}
+
+// The deepest call: 15 nested calls, 16 under XO-CHIP.
+uint8_t deepest_call_of(const Machine* m)
+{
+    return m->profile.xo_chip ? deepest_xo_call : deepest_call;
 }
 
 // Group 0: decided on kk alone; x is not looked at. The original CHIP-8 has
@@ -102,6 +149,8 @@ MachineStep step_system(Machine* m, uint16_t word)
     const bool whole = m->profile.lores_whole_scroll;
     if (m->profile.chip8_only && kk != 0xE0 && kk != 0xEE)
         return step_undefined;
+    if (m->profile.xo_chip && ((kk & 0xF0) == 0xD0 || kk == 0xFE || kk == 0xFF))
+        return step_system_xo(m, kk);
     if ((kk & 0xF0) == 0xC0) {                              // 00Cn  scroll down n
         display_scroll_down(&m->display, kk & 0xF, whole);
         return step_done;
@@ -109,7 +158,7 @@ MachineStep step_system(Machine* m, uint16_t word)
     switch (kk) {
     case 0xE0: display_clear(&m->display); break;           // 00E0  clear
     case 0xEE:                                              // 00EE  PC := stack[SP--]
-        if (m->SP == 0 || m->SP > deepest_call)
+        if (m->SP == 0 || m->SP > deepest_call_of(m))
             return step_undefined;
         m->PC = m->stack[m->SP];
         --m->SP;
@@ -236,6 +285,60 @@ void wait_for_key_release(Machine* m, uint8_t x)
     m->PC -= 2;  // fetch this Fx0A again
 }
 
+// 5xy2 / 5xy3 of XO-CHIP: Vx to Vy, in that order (downwards when x > y), to
+// or from I, I + 1, ...; I stays.
+[[gnu::noinline]] MachineStep step_range_xo(Machine* m, uint8_t x, uint8_t y, uint8_t n)
+{
+    if (!m->profile.xo_chip || (n != 2 && n != 3))
+        return step_undefined;
+    const int step = x <= y ? 1 : -1;
+    const int count = (x <= y ? y - x : x - y) + 1;
+    for (int i = 0; i < count; ++i) {
+        uint8_t& reg = m->V[static_cast<unsigned>(x + i * step)];
+        uint8_t& byte = memory_at(m, m->I + static_cast<uint32_t>(i));
+        if (n == 2)
+            byte = reg;
+        else
+            reg = byte;
+    }
+    return step_done;
+}
+
+// The words of group F that only XO-CHIP has. F000 nnnn loads I with the
+// word after it and moves PC past that word too.
+[[gnu::noinline]] MachineStep step_misc_xo(Machine* m, uint8_t x, uint8_t kk)
+{
+    switch (kk) {
+    case 0x00:                                              // F000 nnnn  I := nnnn
+        if (x != 0) return step_undefined;
+        machine_fetch(m->memory, m->PC, &m->I, true);
+        m->PC += 2;
+        return step_done;
+    case 0x01:                                              // Fn01  select planes n
+        if (x > display_all_planes) return step_undefined;
+        m->display.planes = x;
+        return step_done;
+    case 0x02:                                              // F002  pattern := [I..I+15]
+        if (x != 0) return step_undefined;
+        for (uint32_t i = 0; i < m->pattern.size(); ++i)
+            m->pattern[i] = memory_at(m, m->I + i);
+        m->pattern_loaded = true;
+        return step_done;
+    case 0x3A:                                              // Fx3A  pitch := Vx
+        m->pitch = m->V[x];
+        return step_done;
+    default: return step_undefined;
+    }
+}
+
+// The flag bytes Fx75 and Fx85 reach: V0 to Vx for x up to 7, or up to F
+// under XO-CHIP.
+uint8_t last_flag(const Machine* m, uint8_t x)
+{
+    const uint8_t count = m->profile.xo_chip ? static_cast<uint8_t>(m->user_flags.size()) : classic_flags;
+    return std::min<uint8_t>(x, count - 1);
+}
+
 // Group F: timers, keys, I and the memory and flag-store copies. The original
 // CHIP-8 has neither the large font nor the flag store, and leaves I past the
 // bytes that Fx55 and Fx65 copy.
@@ -283,17 +386,17 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
         break;
     case 0x75: {                                            // Fx75  flags := V0..Vx (x <= 7)
         if (chip8_only) return step_undefined;
-        const uint8_t last = std::min<uint8_t>(x, m->user_flags.size() - 1);
+        const uint8_t last = last_flag(m, x);
         std::copy(m->V.begin(), m->V.begin() + last + 1, m->user_flags.begin());
         break;
     }
     case 0x85: {                                            // Fx85  V0..Vx := flags (x <= 7)
         if (chip8_only) return step_undefined;
-        const uint8_t last = std::min<uint8_t>(x, m->user_flags.size() - 1);
+        const uint8_t last = last_flag(m, x);
         std::copy(m->user_flags.begin(), m->user_flags.begin() + last + 1, m->V.begin());
         break;
     }
-    default: return step_undefined;
+    default: return m->profile.xo_chip ? step_misc_xo(m, x, kk) : step_undefined;
     }
     return step_done;
 }
@@ -302,10 +405,11 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
 
 MachineStep machine_step(Machine* m)
 {
-    // A word at 0xFFF would take its low byte from past memory; PC can get
+    // A word at 0xFFF would take its low byte from past the 4 KiB; PC can get
     // there by running on, skipping or returning, and finds nothing defined.
+    // XO-CHIP's PC wraps at 64 KiB instead, and every address holds a word.
     uint16_t word = 0;
-    const bool whole = machine_fetch(m->memory, m->PC, &word);
+    const bool whole = machine_fetch(m->memory, m->PC, &word, m->profile.xo_chip);
     m->PC += 2;
     if (!whole)
         return step_undefined;
@@ -322,7 +426,7 @@ MachineStep machine_step(Machine* m)
     case 0x0: return step_system(m, word);
     case 0x1: m->PC = nnn; break;                           // 1nnn  PC := nnn
     case 0x2:                                               // 2nnn  stack[++SP] := PC; PC := nnn
-        if (m->SP >= deepest_call)
+        if (m->SP >= deepest_call_of(m))
             return step_undefined;
         m->stack[++m->SP] = m->PC;
         m->PC = nnn;
@@ -331,7 +435,7 @@ MachineStep machine_step(Machine* m)
     case 0x4: skip_if(m, vx != kk); break;                  // 4xkk  skip if Vx != kk
     case 0x5:                                               // 5xy0  skip if Vx == Vy
         if (n != 0)
-            return step_undefined;
+            return step_range_xo(m, x, y, n);               // 5xy2, 5xy3
         skip_if(m, vx == vy);
         break;
     case 0x6: vx = kk; break;                               // 6xkk  Vx := kk
@@ -344,7 +448,7 @@ MachineStep machine_step(Machine* m)
         break;
     case 0xA: m->I = nnn; break;                            // Annn  I := nnn
     case 0xB:                                               // Bnnn  PC := (nnn + V0) mod 0x1000
-        m->PC = (nnn + m->V[m->profile.jump_by_vx ? x : 0]) & address_mask;  // or Bxnn: + Vx
+        m->PC = (nnn + m->V[m->profile.jump_by_vx ? x : 0]) & address_mask(m);  // or Bxnn: + Vx
         break;
     case 0xC: vx = random_byte(m) & kk; break;              // Cxkk  Vx := random byte & kk
     case 0xD: return step_draw(m, vx, vy, n);               // Dxyn  draw sprite [I]; VF := collision

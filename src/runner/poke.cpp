@@ -6,7 +6,7 @@
 
 #include <string>
 
-bool poke_parse(std::string_view text, Poke* poke, std::string* error)
+bool poke_parse(std::string_view text, Poke* poke, std::string* error, bool wide)
 {
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
@@ -15,7 +15,7 @@ bool poke_parse(std::string_view text, Poke* poke, std::string* error)
     }
     const std::string_view address_text = text.substr(0, equals);
     const std::string_view value_text = text.substr(equals + 1);
-    constexpr uint32_t last_address = machine_memory_size - 1;
+    const uint32_t last_address = wide ? machine_xo_address_mask : machine_classic_address_mask;
 
     uint32_t address = 0;
     if (!cli_read_number(address_text, last_address, &address)) {
@@ -23,7 +23,8 @@ bool poke_parse(std::string_view text, Poke* poke, std::string* error)
         return false;
     }
     if (address > last_address) {
-        *error = "address " + std::string(address_text) + " is out of range (0x000 to 0xFFF)";
+        *error = "address " + std::string(address_text) + " is out of range (0x000 to " +
+                 (wide ? "0xFFFF)" : "0xFFF)");
         return false;
     }
     uint32_t value = 0;

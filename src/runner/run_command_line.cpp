@@ -54,7 +54,7 @@ struct Table {
     arg_str* keys = arg_str0(nullptr, "keys", "<script>", "T+K presses key K at T s, T-K releases it; @FILE");
     arg_str* poke = arg_strn(nullptr, "poke", "<addr>=<byte>", 0, 4096, "write a byte to memory after loading");
     arg_int* seed = arg_int0(nullptr, "seed", "<int>", "seed of the random numbers (default 1)");
-    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "platform: vantrel, chip8, schip-legacy, schip-modern");
+    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "platform, as chip8 or xo-chip (default vantrel)");
     arg_str* quirks = arg_str0(nullptr, "quirks", "<list>", "switch behaviours: +name or -name, e.g. -clip,+memory");
     arg_str* trace = arg_str0(nullptr, "trace", "<file>", "one line per instruction to a file (- for stdout)");
     arg_lit* screen = arg_lit0(nullptr, "screen", "print the final screen as text");
@@ -164,7 +164,7 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->pokes.clear();
     for (int i = 0; i < t.poke->count; ++i) {
         Poke p{};
-        if (!poke_parse(t.poke->sval[i], &p, &error))
+        if (!poke_parse(t.poke->sval[i], &p, &error, o->profile.xo_chip))
             return refuse(std::string("--poke=") + t.poke->sval[i] + ": " + error);
         o->pokes.push_back(p);
     }

@@ -45,8 +45,10 @@ std::string state_json(const Machine* m, const RunResult& result, std::string_vi
     add_number(&out, "dt", m->DT);
     add_number(&out, "st", m->ST);
     add_array(&out, "v", m->V.data(), m->V.size());
-    // Entry 0 is never written: the return addresses are entries 1 to SP.
-    const size_t live = std::min<size_t>(m->SP, m->stack.size() - 1);
+    // Entry 0 is never written: the return addresses are entries 1 to SP, of
+    // at most 15 (16 under XO-CHIP).
+    const bool xo = m->profile.xo_chip;
+    const size_t live = std::min<size_t>(m->SP, xo ? m->stack.size() - 1 : 15);
     add_array(&out, "stack", m->stack.data() + 1, live);
     out += "\"mode\":\"";
     out += m->display.hires ? "128x64" : "64x32";
@@ -57,7 +59,8 @@ std::string state_json(const Machine* m, const RunResult& result, std::string_vi
         if (m->keys[k])
             held[held_count++] = k;
     add_array(&out, "keys", held, held_count);
-    add_array(&out, "user_flags", m->user_flags.data(), m->user_flags.size());
+    // SUPER-CHIP has 8 flag bytes, XO-CHIP all 16.
+    add_array(&out, "user_flags", m->user_flags.data(), xo ? m->user_flags.size() : 8);
     // Names only: none of them needs escaping.
     out += "\"profile\":\"";
     out += profile_name;

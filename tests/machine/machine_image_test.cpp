@@ -1,5 +1,6 @@
 // The machine's starting state: registers, the two fonts and the program file.
 #include "machine/machine.h"
+#include "machine/machine_decode.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +75,9 @@ std::vector<uint8_t> large_glyph(int digit) { return glyph(large_font_picture, 7
 
 // What memory must hold right after machine_reset: digit d of the small font at
 // 5*d, of the large font at 0x100 + 10*d, zero everywhere else.
-std::array<uint8_t, 4096> expected_start_image()
+MachineMemory expected_start_image()
 {
-    std::array<uint8_t, 4096> image{};
+    MachineMemory image{};
     for (int d = 0; d < 16; ++d) {
         const std::vector<uint8_t> small = small_glyph(d);
         const std::vector<uint8_t> large = large_glyph(d);
@@ -86,8 +87,8 @@ std::array<uint8_t, 4096> expected_start_image()
     return image;
 }
 
-// Reports the first differing address, which says far more than a 4096-byte dump.
-testing::AssertionResult same_memory(const std::array<uint8_t, 4096>& actual, const std::array<uint8_t, 4096>& expected)
+// Reports the first differing address, which says far more than a dump of memory.
+testing::AssertionResult same_memory(const MachineMemory& actual, const MachineMemory& expected)
 {
     for (size_t a = 0; a < actual.size(); ++a)
         if (actual[a] != expected[a])

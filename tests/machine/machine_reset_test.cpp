@@ -29,9 +29,9 @@ TEST(MachineReset, StartsTheMachineWithADarkScreen)
     EXPECT_EQ(m->DT, 0);
     EXPECT_EQ(m->ST, 0);
     EXPECT_EQ(m->V, (std::array<uint8_t, 16>{}));
-    EXPECT_EQ(m->stack, (std::array<uint16_t, 16>{}));
+    EXPECT_EQ(m->stack, (std::array<uint16_t, 17>{}));
     EXPECT_EQ(m->keys, (std::array<uint8_t, 16>{}));
-    EXPECT_EQ(m->user_flags, (std::array<uint8_t, 8>{}));
+    EXPECT_EQ(m->user_flags, (std::array<uint8_t, 16>{}));
     EXPECT_EQ(m->instructions_per_second, 1234);
     // The fonts fill 0x000..0x1FF (digit 0's top row is lit, the padding after
     // the large font is not); the program area is empty.

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <span>
 
 namespace {
 
@@ -19,6 +20,7 @@ using Form = AsmForm;
 using enum AsmKind;
 using asm_table::forms;
 using asm_table::keywords;
+using asm_table::xo_forms;
 
 struct Operand {
     Kind kind;
@@ -54,6 +56,8 @@ struct Range {
 };
 
 constexpr Range address_range{"an address", 0, 0xFFF};
+constexpr Range long_address_range{"a long address", 0, 0xFFFF};
+constexpr Range plane_range{"a plane mask", 0, 3};
 constexpr Range byte_range{"a byte", -128, 0xFF};        // -1 is written for 0xFF
 constexpr Range nibble_range{"a nibble", 0, 0xF};
 constexpr Range word_range{"a word", -32768, 0xFFFF};
@@ -124,7 +128,20 @@ bool is_reserved(std::string_view name) {
     return false;
 }
 
-bool classify(std::string_view text, int line, Operand* operand, std::string* error) {
+// "LONG value", the operand of XO-CHIP's four-byte load.
+bool is_long(std::string_view text, std::string_view* value) {
+    if (text.size() < 5 || upper(text.substr(0, 4)) != "LONG" || !std::isspace(static_cast<unsigned char>(text[4])))
+        return false;
+    *value = trim(text.substr(4));
+    return true;
+}
+
+bool classify(std::string_view text, int line, bool xo, Operand* operand, std::string* error) {
+    std::string_view long_value;
+    if (xo && is_long(text, &long_value)) {
+        *operand = {long_addr, 0, long_value};
+        return true;
+    }
     int number = register_number(text);
     if (number >= 0) {
         *operand = {reg, static_cast<uint8_t>(number), text};
@@ -151,7 +168,8 @@ bool fits(Kind slot, const Operand& operand) {
     case v0: return operand.kind == reg && operand.reg == 0;
     case addr:
     case byte:
-    case nibble: return operand.kind == value;
+    case nibble:
+    case plane: return operand.kind == value;
     default: return operand.kind == slot;
     }
 }
@@ -166,28 +184,36 @@ std::string describe(const Form& form) {
         case v0: text += "V0"; break;
         case addr: text += "addr"; break;
         case byte: text += "kk"; break;
-        case nibble: text += "n"; break;
+        case nibble:
+        case plane: text += "n"; break;
+        case long_addr: text += "LONG addr"; break;
         default: text += asm_keyword_text(form.slots[n]); break;
         }
     }
     return text;
 }
 
-// Picks the form of `mnemonic` that the operands fit.
-bool choose_form(const std::string& mnemonic, std::string_view operand_text, Statement* statement,
+// Picks the form of `mnemonic` that the operands fit, from XO-CHIP's words
+// too when `xo`.
+bool choose_form(const std::string& mnemonic, std::string_view operand_text, bool xo, Statement* statement,
                  std::string* error) {
     std::string expected;
-    for (const Form& form : forms) {
-        if (form.mnemonic != mnemonic) continue;
-        size_t count = asm_slot_count(form);
-        bool match = count == statement->operands.size();
-        for (size_t n = 0; match && n < count; ++n) match = fits(form.slots[n], statement->operands[n]);
-        if (match) {
-            statement->form = &form;
-            return true;
+    auto try_table = [&](std::span<const Form> table) {
+        for (const Form& form : table) {
+            if (form.mnemonic != mnemonic) continue;
+            size_t count = asm_slot_count(form);
+            bool match = count == statement->operands.size();
+            for (size_t n = 0; match && n < count; ++n) match = fits(form.slots[n], statement->operands[n]);
+            if (match) {
+                statement->form = &form;
+                statement->size = asm_form_size(form);
+                return true;
+            }
+            expected += (expected.empty() ? "" : " | ") + describe(form);
         }
-        expected += (expected.empty() ? "" : " | ") + describe(form);
-    }
+        return false;
+    };
+    if (try_table(forms) || (xo && try_table(xo_forms))) return true;
     if (expected.empty()) return fail(error, statement->line, "unknown mnemonic '" + mnemonic + "'");
     std::string written = "no operands";
     if (!operand_text.empty()) {
@@ -329,8 +355,21 @@ bool lay_out_align(uint32_t address, Statement* statement, std::string* error) {
     return true;
 }
 
+// PROFILE xo-chip: XO-CHIP's words from here on, and 64 KiB to fill. It
+// changes what the lines mean, so it comes before all of them.
+bool set_profile(std::string_view name, int line, const std::vector<Statement>& statements, bool* xo,
+                 std::string* error) {
+    if (!statements.empty()) return fail(error, line, "PROFILE must come before the first instruction or data");
+    if (name != "xo-chip") {
+        return fail(error, line, "PROFILE takes xo-chip, the one machine with words of its own, not '" +
+                                     std::string(name) + "'");
+    }
+    *xo = true;
+    return true;
+}
+
 // Pass one for one line: labels, constants, the statement and its size.
-bool parse_line(std::string_view text, int line, uint32_t* address, Symbols* symbols,
+bool parse_line(std::string_view text, int line, uint32_t* address, bool* xo, Symbols* symbols,
                 std::vector<std::string_view>* constants, std::vector<Statement>* statements, std::string* error) {
     text = trim(text.substr(0, text.find(';')));
     for (size_t colon; (colon = text.find(':')) != std::string_view::npos;) {
@@ -351,21 +390,26 @@ bool parse_line(std::string_view text, int line, uint32_t* address, Symbols* sym
         return define(symbols, first, {line, true, 0, expression, false, false}, error);
     }
 
+    std::string mnemonic = upper(first);
+    if (mnemonic == "PROFILE") return set_profile(rest, line, *statements, xo, error);
+
     Statement statement{line, Directive::instruction, nullptr, {}, 2};
     for (std::string_view part : split_operands(rest)) {
         if (part.empty()) return fail(error, line, "empty operand");
         Operand operand{};
-        if (!classify(part, line, &operand, error)) return false;
+        if (!classify(part, line, *xo, &operand, error)) return false;
         statement.operands.push_back(operand);
     }
 
-    std::string mnemonic = upper(first);
     bool laid_out = mnemonic == "DB" || mnemonic == "DW" ? lay_out_data(mnemonic, &statement, error)
                     : mnemonic == "ALIGN"                ? lay_out_align(*address, &statement, error)
-                                                         : choose_form(mnemonic, rest, &statement, error);
+                                                         : choose_form(mnemonic, rest, *xo, &statement, error);
     if (!laid_out) return false;
     *address += statement.size;
-    if (*address > machine_classic_memory_size) return fail(error, line, "program does not fit in memory (it passes 0xFFF)");
+    if (!*xo && *address > machine_classic_memory_size) {
+        return fail(error, line, "program does not fit in memory (it passes 0xFFF)");
+    }
+    if (*address > machine_memory_size) return fail(error, line, "program does not fit in memory (it passes 0xFFFF)");
     statements->push_back(std::move(statement));
     return true;
 }
@@ -394,9 +438,24 @@ bool encode(const Statement& statement, Symbols* symbols, uint16_t* word, std::s
             if (!value_in(operand, nibble_range, statement.line, symbols, &field, error)) return false;
             *word |= static_cast<uint16_t>(field);
             break;
+        case plane:
+            if (!value_in(operand, plane_range, statement.line, symbols, &field, error)) return false;
+            *word |= static_cast<uint16_t>(field << 8);
+            break;
         default:
-            break;  // V0 and the keywords are part of the form itself
+            break;  // V0, the keywords and LONG's word are not fields of this word
         }
+    }
+    return true;
+}
+
+// The word after F000 in LD I, LONG nnnn.
+bool encode_long(const Statement& statement, Symbols* symbols, uint16_t* word, std::string* error) {
+    for (size_t n = 0; n < asm_slot_count(*statement.form); ++n) {
+        if (statement.form->slots[n] != long_addr) continue;
+        int64_t field = 0;
+        if (!value_in(statement.operands[n], long_address_range, statement.line, symbols, &field, error)) return false;
+        *word = static_cast<uint16_t>(field);
     }
     return true;
 }
@@ -409,6 +468,11 @@ bool emit(const Statement& statement, Symbols* symbols, std::vector<uint8_t>* ou
         if (!encode(statement, symbols, &word, error)) return false;
         out->push_back(static_cast<uint8_t>(word >> 8));
         out->push_back(static_cast<uint8_t>(word & 0xFF));
+        if (statement.size == 4) {
+            if (!encode_long(statement, symbols, &word, error)) return false;
+            out->push_back(static_cast<uint8_t>(word >> 8));
+            out->push_back(static_cast<uint8_t>(word & 0xFF));
+        }
         return true;
     case Directive::db:
         for (const Operand& operand : statement.operands) {
@@ -438,12 +502,13 @@ bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::strin
     std::vector<std::string_view> constants;
     std::vector<Statement> statements;
     uint32_t address = machine_program_start;
+    bool xo = false;
     int line = 1;
     for (size_t start = 0; start <= source.size(); ++line) {
         size_t end = source.find('\n', start);
         if (end == std::string_view::npos) end = source.size();
         std::string_view text = source.substr(start, end - start);
-        if (!parse_line(text, line, &address, &symbols, &constants, &statements, error)) return false;
+        if (!parse_line(text, line, &address, &xo, &symbols, &constants, &statements, error)) return false;
         start = end + 1;
     }
 

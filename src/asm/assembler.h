@@ -13,6 +13,10 @@
 // before it is defined. Data: DB bytes, DW big-endian words, ALIGN n pads with
 // zero bytes up to the next multiple of n (a power of two).
 //
+// XO-CHIP programs start with the line PROFILE xo-chip: it admits XO-CHIP's
+// words (LD I, LONG nnnn; SAVE; LOAD; PLANE; AUDIO; PITCH; SCU) and lets the
+// program fill memory up to 0xFFFF instead of 0xFFF.
+//
 // Usage:
 //   std::vector<uint8_t> image; std::string error;
 //   if (!asm_assemble(text, &image, &error)) puts(error.c_str());  // "line 7: unknown mnemonic 'LDX'"

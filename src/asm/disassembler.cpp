@@ -20,7 +20,8 @@ std::string format(const char* pattern, unsigned value) {
     return text;
 }
 
-// The text of an instruction of `form`; `address_text` spells its nnn.
+// The text of an instruction of `form`; `address_text` spells its nnn, or for
+// LD I, LONG the word after it.
 std::string instruction_text(const AsmForm& form, uint16_t word, const std::string& address_text) {
     std::string text(form.mnemonic);
     int registers = 0;
@@ -32,6 +33,8 @@ std::string instruction_text(const AsmForm& form, uint16_t word, const std::stri
         case AsmKind::addr: text += address_text; break;
         case AsmKind::byte: text += format("0x%02X", machine_word_kk(word)); break;
         case AsmKind::nibble: text += format("%u", machine_word_n(word)); break;
+        case AsmKind::plane: text += format("%u", machine_word_x(word)); break;
+        case AsmKind::long_addr: text += "LONG " + address_text; break;
         default: text += asm_keyword_text(form.slots[n]); break;
         }
     }
@@ -40,24 +43,27 @@ std::string instruction_text(const AsmForm& form, uint16_t word, const std::stri
 
 std::string number_text(uint16_t address) { return format("0x%03X", address); }
 
-// What the machine carries out for `word`. The machine decides group 0 on kk
-// alone, so 0AE0 runs as CLS; such a word has no mnemonic of its own and
-// *alias says so.
-const AsmForm* runs_as(uint16_t word, bool* alias) {
-    const AsmForm* form = asm_form_of(word);
+// What the machine carries out for `word` (under XO-CHIP with `xo`). The
+// machine decides group 0 on kk alone, so 0AE0 runs as CLS; such a word has
+// no mnemonic of its own and *alias says so.
+const AsmForm* runs_as(uint16_t word, bool xo, bool* alias) {
+    const AsmForm* form = asm_form_of(word, xo);
     *alias = false;
     if (form == nullptr && word >> 12 == 0) {
-        form = asm_form_of(word & 0xF0FF);
+        form = asm_form_of(word & 0xF0FF, xo);
         *alias = form != nullptr;
     }
     return form;
 }
+
+bool is_long_load(const AsmForm* form) { return form != nullptr && asm_form_size(*form) == 4; }
 
 // Why an address gets a name; the strongest reason names it.
 enum Reference : uint8_t { called = 1, jumped_to = 2, loaded = 4 };
 
 struct Program {
     std::span<const uint8_t> bytes;
+    bool xo;                           // an XO-CHIP program
     uint32_t end;                      // the address after the last byte
     std::vector<bool> reached;         // by offset: an instruction starts here
     std::vector<uint8_t> references;   // by offset: Reference bits
@@ -67,6 +73,15 @@ struct Program {
         size_t offset = address - machine_program_start;
         return static_cast<uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
     }
+    // The word at `address` as the machine reads it: zero past the file.
+    uint16_t word_or_zero(uint32_t address) const { return address + 2 <= end ? word_at(address) : 0; }
+    const AsmForm* form_at(uint32_t address, bool* alias) const { return runs_as(word_at(address), xo, alias); }
+    // The bytes the instruction at `address` takes in the listing: 4 for
+    // LD I, LONG nnnn whose word lies inside the file, else 2.
+    uint32_t size_at(uint32_t address) const {
+        bool alias = false;
+        return is_long_load(form_at(address, &alias)) && address + 4 <= end ? 4 : 2;
+    }
     uint8_t references_at(uint32_t address) const {
         return inside(address) ? references[address - machine_program_start] : 0;
     }
@@ -74,6 +89,12 @@ struct Program {
         if (inside(address)) references[address - machine_program_start] |= why;
     }
 };
+
+// Where a skip at `address` lands when it skips: past the next word, or under
+// XO-CHIP past both words of an LD I, LONG nnnn.
+uint32_t skip_target(const Program& p, uint32_t address) {
+    return p.xo && p.word_or_zero(address + 2) == machine_long_load_word ? address + 6 : address + 4;
+}
 
 // Marks every instruction reached from 0x200 through fall-through, jumps,
 // calls (and the returns after them) and both ways out of every skip.
@@ -89,9 +110,16 @@ void follow(Program* p) {
 
         uint16_t word = p->word_at(address);
         bool alias = false;
-        const AsmForm* form = runs_as(word, &alias);
+        const AsmForm* form = p->form_at(address, &alias);
         if (form == nullptr) continue;  // undefined: the machine stops here
         uint16_t nnn = machine_word_nnn(word);
+        if (is_long_load(form)) {
+            // Its word past the file's end reads as 0, and the path ends there.
+            if (address + 4 > p->end) continue;
+            p->refer(p->word_at(address + 2), loaded);
+            pending.push_back(address + 4);
+            continue;
+        }
         switch (form->word) {
         case 0x00EE:  // RET and EXIT end the path; the call's own path
         case 0x00FD:  // goes on after the CALL
@@ -113,7 +141,7 @@ void follow(Program* p) {
             pending.push_back(address + 2);
             break;
         case 0x3000: case 0x4000: case 0x5000: case 0x9000: case 0xE09E: case 0xE0A1:
-            pending.push_back(address + 4);
+            pending.push_back(skip_target(*p, address));
             pending.push_back(address + 2);
             break;
         default:
@@ -150,33 +178,46 @@ void add_label(std::string* out, const Program& p, uint32_t address) {
     *out += label_name(address, p.references_at(address)) + ":\n";
 }
 
-// What the machine makes of `word`, for a comment.
-std::string effect_text(uint16_t word) {
+// The text of `word` and the word after it, with XO-CHIP's words when `xo`.
+std::string word_text(uint16_t word, bool xo, uint16_t next) {
+    return xo ? asm_disassemble_xo_word(word, next) : asm_disassemble_word(word);
+}
+
+// What the machine makes of the word at `address`, for a comment.
+std::string effect_text(const Program& p, uint32_t address) {
+    uint16_t word = p.word_at(address);
     bool alias = false;
-    const AsmForm* form = runs_as(word, &alias);
+    const AsmForm* form = p.form_at(address, &alias);
     if (form == nullptr) return format("%04X", word) + " is no instruction: the machine stops";
-    return asm_disassemble_word(alias ? word & 0xF0FF : word);
+    return word_text(alias ? word & 0xF0FF : word, p.xo, p.word_or_zero(address + 2));
 }
 
 // The instruction at `address`, reached as code; a word without a mnemonic of
-// its own is written as data.
+// its own, and an LD I, LONG whose word lies past the file, are written as data.
 void add_instruction(std::string* out, const Program& p, uint32_t address) {
     uint16_t word = p.word_at(address);
     bool alias = false;
-    const AsmForm* form = runs_as(word, &alias);
+    const AsmForm* form = p.form_at(address, &alias);
+    const uint32_t size = p.size_at(address);
     std::string where = format("%03X  ", address) + format("%04X", word);
-    if (form == nullptr || alias) {
+    if (size == 4) {
+        uint16_t target = p.word_at(address + 2);
+        add_line(out, instruction_text(*form, word, address_text(p, target)), where + format(" %04X", target));
+    } else if (is_long_load(form)) {
+        add_line(out, format("DW 0x%04X", word), where + "  runs as LD I, LONG with a word past the file's end");
+    } else if (form == nullptr || alias) {
         add_line(out, format("DW 0x%04X", word),
-                 where + (form == nullptr ? "  no instruction: the machine stops" : "  runs as " + effect_text(word)));
+                 where + (form == nullptr ? "  no instruction: the machine stops"
+                                          : "  runs as " + effect_text(p, address)));
     } else {
         add_line(out, instruction_text(*form, word, address_text(p, machine_word_nnn(word))), where);
     }
-    // A name for the word's second byte cannot go on a line of its own.
-    uint32_t inner = address + 1;
-    if (p.references_at(inner)) {
-        std::string comment = "inside the word above";
+    // A name for a byte inside the instruction cannot go on a line of its own.
+    for (uint32_t inner = address + 1; inner < address + size; ++inner) {
+        if (!p.references_at(inner)) continue;
+        std::string comment = inner == address + 1 ? "inside the word above" : "inside the instruction above";
         if (inner + 2 <= p.end && p.reached[inner - machine_program_start]) {
-            comment += "; from here: " + effect_text(p.word_at(inner));
+            comment += "; from here: " + effect_text(p, inner);
         }
         add_commented(out, label_name(inner, p.references_at(inner)) + " EQU " + number_text(static_cast<uint16_t>(inner)),
                       comment);
@@ -223,10 +264,16 @@ std::string asm_disassemble_word(uint16_t word) {
     return instruction_text(*form, word, number_text(machine_word_nnn(word)));
 }
 
-bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, std::string* listing) {
+std::string asm_disassemble_xo_word(uint16_t word, uint16_t next) {
+    const AsmForm* form = asm_form_of(word, true);
+    if (form == nullptr) return format("DW 0x%04X", word);
+    return instruction_text(*form, word, number_text(is_long_load(form) ? next : machine_word_nnn(word)));
+}
+
+bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, std::string* listing, bool xo) {
     listing->clear();
-    if (program.size() > machine_max_program_size) return false;
-    Program p{program, static_cast<uint32_t>(machine_program_start + program.size()),
+    if (program.size() > (xo ? machine_max_xo_program_size : machine_max_program_size)) return false;
+    Program p{program, xo, static_cast<uint32_t>(machine_program_start + program.size()),
               std::vector<bool>(program.size()), std::vector<uint8_t>(program.size())};
     follow(&p);
 
@@ -239,6 +286,7 @@ bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, s
                number_text(static_cast<uint16_t>(p.end - 1)) + "\n";
     }
     out += "; Code reached from 0x200 is shown as instructions, all else as data.\n\n";
+    if (xo) add_line(&out, "PROFILE xo-chip", "XO-CHIP's words, and memory up to 0xFFFF");
 
     bool sprite = false;
     for (uint32_t address = machine_program_start; address < p.end;) {
@@ -249,7 +297,7 @@ bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, s
         }
         if (p.reached[address - machine_program_start]) {
             add_instruction(&out, p, address);
-            address += 2;
+            address += p.size_at(address);
             sprite = false;
             continue;
         }

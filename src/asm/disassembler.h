@@ -18,10 +18,21 @@
 // gives the word back.
 std::string asm_disassemble_word(uint16_t word);
 
+// The same under XO-CHIP, whose words (PLANE 1, SAVE V1, V2, ...) it also
+// knows; `next` is the word after `word`, which F000 loads into I:
+// "LD I, LONG 0x1234".
+std::string asm_disassemble_xo_word(uint16_t word, uint16_t next);
+
 // Writes `program`, a program file as loaded at 0x200, as source text for the
 // assembler, which turns it back into exactly these bytes. The code reached by
 // following the program from 0x200 is shown as instructions, the rest as data;
 // addresses inside the file that code jumps to, calls or loads into I get
 // names (sub_2A4, label_2B0, data_3C0). `title` heads the listing, usually the
 // file's name. Returns false, with *listing empty, for more than 3584 bytes.
-bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, std::string* listing);
+//
+// With `xo` the program is an XO-CHIP program of up to 65024 bytes: the
+// listing starts with PROFILE xo-chip, knows XO-CHIP's words, follows
+// F000 nnnn past its four bytes and names what it loads, and follows a skip
+// over F000 nnnn past both of its words.
+bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, std::string* listing,
+                     bool xo = false);

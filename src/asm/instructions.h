@@ -4,6 +4,10 @@
 // word, the disassembler from word to mnemonic, so a line of source cannot
 // mean one word to one of them and another word to the other.
 //
+// The words that only XO-CHIP defines have a table of their own, which the
+// assembler and the disassembler read only for XO-CHIP programs: on every
+// other machine those words stay undefined.
+//
 //   word   group (15..12)   x (11..8)   y (7..4)   n (3..0)
 //                           nnn = bits 11..0        kk = bits 7..0
 #pragma once
@@ -22,6 +26,8 @@ enum class AsmKind : uint8_t {
     addr,    // a value in nnn
     byte,    // a value in kk
     nibble,  // a value in n
+    plane,   // a value of 0 to 3 in x (bits 9..8; with bits 11..10 set the word is undefined)
+    long_addr,  // LONG and a value: the 16-bit word after the instruction's own
     i, i_indirect, dt, st, k, f, hf, b, r,
 };
 
@@ -89,6 +95,17 @@ inline constexpr AsmForm forms[] = {
     {"SKNP", {reg},                    0xE0A1},  // skip if key Vx not held
 };
 
+// XO-CHIP's words.
+inline constexpr AsmForm xo_forms[] = {
+    {"SCU",   {nibble},                0x00D0},  // scroll up n rows
+    {"SAVE",  {reg, reg},              0x5002},  // [I..] := Vx..Vy
+    {"LOAD",  {reg, reg},              0x5003},  // Vx..Vy := [I..]
+    {"LD",    {i, long_addr},          0xF000},  // I := the next word
+    {"PLANE", {plane},                 0xF001},  // draw on planes n
+    {"AUDIO", {},                      0xF002},  // pattern := [I..I+15]
+    {"PITCH", {reg},                   0xF03A},  // pitch := Vx
+};
+
 inline constexpr AsmKeyword keywords[] = {
     {"I", i}, {"[I]", i_indirect}, {"DT", dt}, {"ST", st}, {"K", k},
     {"F", f}, {"HF", hf}, {"B", b}, {"R", r},
@@ -112,15 +129,25 @@ constexpr uint16_t asm_field_mask(const AsmForm& form) {
         case AsmKind::addr: mask |= 0x0FFF; break;
         case AsmKind::byte: mask |= 0x00FF; break;
         case AsmKind::nibble: mask |= 0x000F; break;
+        case AsmKind::plane: mask |= 0x0300; break;
         default: break;
         }
     }
     return mask;
 }
 
+// The bytes an instruction of the form takes: 4 for LD I, LONG nnnn, else 2.
+constexpr uint32_t asm_form_size(const AsmForm& form) {
+    for (AsmKind slot : form.slots) {
+        if (slot == AsmKind::long_addr) return 4;
+    }
+    return 2;
+}
+
 // The form the disassembler writes `word` with, or nullptr when no form
-// gives it (such a word can only be written as data).
-const AsmForm* asm_form_of(uint16_t word);
+// gives it (such a word can only be written as data). With `xo` XO-CHIP's
+// words count too.
+const AsmForm* asm_form_of(uint16_t word, bool xo = false);
 
 // The text of a keyword slot ("DT", "[I]"), empty for any other kind.
 std::string_view asm_keyword_text(AsmKind kind);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* error) {
+bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* error, bool with_profile) {
     bool options = true;
     for (int n = 1; n < argc; ++n) {
         const std::string argument = argv[n];
@@ -31,6 +31,16 @@ bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* 
             }
             if (args->output.empty()) {
                 *error = "option '-o' needs a file name";
+                return false;
+            }
+        } else if (with_profile && (argument == "--profile" || argument.rfind("--profile=", 0) == 0)) {
+            if (argument == "--profile") {
+                args->profile = n + 1 < argc ? argv[++n] : "";
+            } else {
+                args->profile = argument.substr(10);
+            }
+            if (args->profile.empty()) {
+                *error = "option '--profile' needs a profile's name";
                 return false;
             }
         } else {

@@ -12,12 +12,14 @@ struct AsmToolArgs {
     bool help = false;
     bool version = false;
     std::string output;              // the -o FILE, empty when not given
+    std::string profile;             // the --profile=NAME, empty when not given
     std::vector<std::string> files;  // the other arguments, in order
 };
 
 // Parses argv[1..]. Returns false for an unknown option or a -o without a
-// file, with *error saying which ("unknown option '-x'").
-bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* error);
+// file, with *error saying which ("unknown option '-x'"). --profile=NAME is
+// an option only when `with_profile` is set.
+bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* error, bool with_profile = false);
 
 // Reads the whole of `path` ("-": standard input) into *bytes. Fails with the
 // reason in *reason when it cannot be opened or read, is a directory, or holds

@@ -1,9 +1,10 @@
-// vantrel-dis [-o FILE] <program.ch8>: writes a program file as assembler
-// source, on standard output or into FILE. Faults get one line on standard
-// error and status 1; a refused program leaves FILE as it was, a failed write
-// leaves no half-written FILE.
+// vantrel-dis [-o FILE] [--profile=NAME] <program.ch8>: writes a program file
+// as assembler source, on standard output or into FILE. Faults get one line
+// on standard error and status 1; a refused program leaves FILE as it was, a
+// failed write leaves no half-written FILE.
 #include "disassembler.h"
 #include "machine/machine_memory.h"
+#include "machine/machine_profile.h"
 #include "tool_support.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr const char* usage = "usage: vantrel-dis [-o FILE] <program.ch8>\n";
+constexpr const char* usage = "usage: vantrel-dis [-o FILE] [--profile=NAME] <program.ch8>\n";
 
 constexpr const char* help =
     "Writes a CHIP-8 / SUPER-CHIP program file as vantrel-asm source, which\n"
@@ -20,6 +21,9 @@ constexpr const char* help =
     "the program from 0x200 is shown as instructions, everything else as data.\n"
     "\n"
     "  -o FILE     write the source to FILE instead of standard output\n"
+    "  --profile=NAME\n"
+    "              the machine the program is for; xo-chip lists XO-CHIP\n"
+    "              programs of up to 65024 bytes with XO-CHIP's words\n"
     "  --help      print this help and exit\n"
     "  --version   print the version and exit\n"
     "\n"
@@ -28,6 +32,12 @@ constexpr const char* help =
 int refuse(const std::string& message) {
     std::fprintf(stderr, "vantrel-dis: %s\n", message.c_str());
     return 1;
+}
+
+std::string known_profiles() {
+    std::string names;
+    for (const MachineProfileName& p : machine_profiles()) names += (names.empty() ? "" : ", ") + std::string(p.name);
+    return names;
 }
 
 int refuse_usage(const std::string& message) {
@@ -41,7 +51,7 @@ int refuse_usage(const std::string& message) {
 int main(int argc, char** argv) {
     AsmToolArgs args;
     std::string error;
-    if (!asm_tool_parse_args(argc, argv, &args, &error)) return refuse_usage(error);
+    if (!asm_tool_parse_args(argc, argv, &args, &error, true)) return refuse_usage(error);
     if (args.help) {
         std::printf("%s%s", usage, help);
         return 0;
@@ -54,18 +64,25 @@ int main(int argc, char** argv) {
         return refuse_usage(args.files.empty() ? "no program file given" : "give one program file only");
     }
 
+    const MachineProfile* profile = args.profile.empty() ? &machine_profile_vantrel : machine_profile_named(args.profile);
+    if (profile == nullptr) {
+        return refuse_usage("unknown profile '" + args.profile + "'; the profiles are " + known_profiles());
+    }
+    const bool xo = profile->xo_chip;
+
     const std::string& input = args.files[0];
     const std::string name = asm_tool_file_name(input);
     std::string bytes;
     std::string reason;
     bool too_long = false;
-    if (!asm_tool_read(input, machine_max_program_size, &bytes, &reason, &too_long)) {
+    if (!asm_tool_read(input, xo ? machine_max_xo_program_size : machine_max_program_size, &bytes, &reason,
+                       &too_long)) {
         if (too_long) reason += ", the most that fits in memory";
         return refuse("cannot read program file '" + name + "': " + reason);
     }
     std::string listing;
     auto program = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    asm_disassemble(program, name, &listing);  // cannot fail: the size was checked
+    asm_disassemble(program, name, &listing, xo);  // cannot fail: the size was checked
     if (!asm_tool_write(args.output, listing, &reason)) {
         return refuse(args.output.empty() ? "cannot write to standard output: " + reason
                                           : "cannot write '" + args.output + "': " + reason);

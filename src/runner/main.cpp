@@ -33,18 +33,25 @@ std::string steps_text(uint64_t steps)
     return std::to_string(steps) + (steps == 1 ? " step" : " steps");
 }
 
-// The closing line: how the run ended.
-std::string ending_text(const RunResult& r)
+// The closing line: how the run ended. XO-CHIP's calls and returns that the
+// stack cannot take say so, since their words are defined there.
+std::string ending_text(const RunResult& r, bool xo)
 {
     char text[128];
+    const auto step = static_cast<unsigned long long>(r.steps);
     switch (r.end) {
     case RunEnd::undefined:
-        if (r.address > machine_last_fetch_address)
-            snprintf(text, sizeof text, "no whole instruction fits at 0x%04X, in step %llu", r.address,
-                     static_cast<unsigned long long>(r.steps));
+        if (!r.whole)
+            snprintf(text, sizeof text, "no whole instruction fits at 0x%04X, in step %llu", r.address, step);
+        else if (xo && machine_word_group(r.word) == 0x2)
+            snprintf(text, sizeof text, "call %04X at 0x%04X with the stack full (16 return addresses), in step %llu",
+                     r.word, r.address, step);
+        else if (xo && (r.word & 0xF0FF) == 0x00EE)
+            snprintf(text, sizeof text, "return %04X at 0x%04X with an empty stack, in step %llu", r.word, r.address,
+                     step);
         else
             snprintf(text, sizeof text, "undefined instruction %04X at 0x%04X, in step %llu", r.word, r.address,
-                     static_cast<unsigned long long>(r.steps));
+                     step);
         return text + (", " + seconds_text(r.ms));
     default: return std::string(run_end_phrase(r.end)) + " after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
     }
@@ -92,7 +99,7 @@ int run(const RunOptions& o)
         fputs(screen_text(&machine.display).c_str(), stdout);
     if (o.state)
         fputs(state_json(&machine, result, o.profile_name).c_str(), stdout);
-    report(ending_text(result));
+    report(ending_text(result, machine.profile.xo_chip));
     if (!trace_error.empty()) {
         report(trace_error);
         status = 1;

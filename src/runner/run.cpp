@@ -67,7 +67,7 @@ bool idles(const ActiveRun* run, const Machine* m, uint16_t word)
 bool watch_step(ActiveRun* run, const Machine* m)
 {
     uint16_t word = 0;
-    const bool whole = machine_fetch(m->memory, m->PC, &word);
+    const bool whole = machine_fetch(m->memory, m->PC, &word, m->profile.xo_chip);
     if (run->limits->until_idle && whole && idles(run, m, word)) {
         run->result.end = RunEnd::idle;
         return false;
@@ -97,7 +97,8 @@ int limited_step(ActiveRun* run, Machine* m)
         run->result.address = address;
         // An undefined word changes nothing but PC: the word is still there.
         uint16_t word = 0;
-        run->result.word = machine_fetch(m->memory, address, &word) ? word : 0;
+        run->result.whole = machine_fetch(m->memory, address, &word, m->profile.xo_chip);
+        run->result.word = run->result.whole ? word : 0;
     }
     return step;
 }

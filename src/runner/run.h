@@ -43,6 +43,7 @@ struct RunResult {
     uint64_t ms;           // emulated milliseconds when the run ended
     uint16_t word;         // the undefined word, and its address
     uint16_t address;
+    bool whole = true;     // a whole word lies at that address (else word is 0)
 };
 
 // Runs the machine, which must be reset and loaded, until one

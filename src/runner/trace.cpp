@@ -2,6 +2,7 @@
 #include "runner/trace.h"
 
 #include "machine/machine.h"
+#include "machine/machine_decode.h"
 
 #include "asm/disassembler.h"
 
@@ -14,7 +15,15 @@ std::string trace_disassembly(uint16_t word)
 
 size_t trace_line(char* out, size_t size, uint64_t step, uint64_t ms, const Machine* m, uint16_t word)
 {
-    const std::string text = trace_disassembly(word);
+    // Under XO-CHIP, F000 and the word it loads are one instruction and one line.
+    std::string text;
+    if (m->profile.xo_chip) {
+        uint16_t next = 0;
+        machine_fetch(m->memory, static_cast<uint16_t>(m->PC + 2), &next, true);
+        text = asm_disassemble_xo_word(word, next);
+    } else {
+        text = trace_disassembly(word);
+    }
     const auto& v = m->V;
     const int n = std::snprintf(
         out, size,

@@ -16,7 +16,9 @@ struct Machine;
 std::string trace_disassembly(uint16_t word);
 
 // Formats the line of step `step` (counted from 1) at emulated time `ms` for
-// the word at PC, with its line end, into `out`; returns its length.
+// the word at PC, with its line end, into `out`; returns its length. Under
+// XO-CHIP the disassembly knows XO-CHIP's words, and F000 shows the word
+// after it that it loads: "LD I, LONG 0x1234".
 size_t trace_line(char* out, size_t size, uint64_t step, uint64_t ms, const Machine* m, uint16_t word);
 
 // Room for any line: the disassembly is cut to fit.

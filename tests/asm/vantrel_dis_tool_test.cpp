@@ -77,6 +77,42 @@ TEST_F(DisTool, BothToolsInAPipeGiveTheFileBack)
     }
 }
 
+// An XO-CHIP program of any size up to 65024 bytes, through both tools, and
+// the same file under another profile, whose limit stays 3584 bytes.
+TEST_F(DisTool, XoChipProgramsOfUpTo65024BytesGoThroughBothTools)
+{
+    for (size_t size : {3585u, 40000u, 65024u}) {
+        std::vector<uint8_t> bytes(size);
+        for (size_t n = 0; n < size; ++n) bytes[n] = static_cast<uint8_t>(n * 151 + n / 256);
+        bytes[0] = 0xF0;  // LD I, LONG 0x1000 first, so the listing names what it loads
+        bytes[1] = 0x00;
+        bytes[2] = 0x10;
+        bytes[3] = 0x00;
+        const std::string input = dir.write("xo.ch8", bytes);
+        const std::string output = path("back.ch8");
+        ChildResult run = run_child("/bin/sh", "sh",
+                                    {"-c", "\"$1\" --profile=xo-chip \"$3\" | \"$2\" - > \"$4\"", "sh", tool,
+                                     VANTREL_ASM_BINARY, input, output});
+        EXPECT_EQ(run.status, 0) << size << ": " << run.err;
+        EXPECT_EQ(read_file(output), std::string(bytes.begin(), bytes.end())) << size << " bytes";
+
+        run = run_tool(tool, {"--profile", "xo-chip", input});
+        EXPECT_NE(run.out.find("        PROFILE xo-chip "), std::string::npos);
+        EXPECT_NE(run.out.find("        LD I, LONG data_1000 "), std::string::npos) << run.out.substr(0, 600);
+
+        run = run_tool(tool, {"--profile=schip-modern", input});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "vantrel-dis: cannot read program file '" + input +
+                               "': is longer than 3584 bytes, the most that fits in memory\n");
+    }
+    const std::string too_long = dir.write("long.ch8", std::vector<uint8_t>(65025, 0x12));
+    ChildResult run = run_tool(tool, {"--profile=xo-chip", too_long});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vantrel-dis: cannot read program file '" + too_long +
+                           "': is longer than 65024 bytes, the most that fits in memory\n");
+}
+
 TEST_F(DisTool, RefusesWhatIsNoProgramFileWithTheReason)
 {
     const std::string too_long = dir.write("long.ch8", std::vector<uint8_t>(3585, 0x12));
@@ -110,7 +146,7 @@ TEST_F(DisTool, UnwritableOutputExitsOne)
 
 TEST_F(DisTool, WrongCommandLinesExitOneWithTheUsage)
 {
-    const std::string usage = "usage: vantrel-dis [-o FILE] <program.ch8>\n"
+    const std::string usage = "usage: vantrel-dis [-o FILE] [--profile=NAME] <program.ch8>\n"
                               "Use 'vantrel-dis --help' for more information.\n";
     const struct {
         std::vector<std::string> args;
@@ -120,6 +156,10 @@ TEST_F(DisTool, WrongCommandLinesExitOneWithTheUsage)
         {{"a.ch8", "b.ch8"}, "give one program file only"},
         {{"a.ch8", "-o"}, "option '-o' needs a file name"},
         {{"--scale=2", "a.ch8"}, "unknown option '--scale=2'"},
+        {{"--profile", "xo-chip"}, "no program file given"},
+        {{"a.ch8", "--profile="}, "option '--profile' needs a profile's name"},
+        {{"--profile=xochip", "a.ch8"},
+         "unknown profile 'xochip'; the profiles are vantrel, chip8, schip-legacy, schip-modern, xo-chip"},
     };
     for (const auto& c : cases) {
         ChildResult run = run_tool(tool, c.args);
@@ -133,7 +173,7 @@ TEST_F(DisTool, HelpAndVersionGoToStandardOutputWithStatusZero)
 {
     ChildResult run = run_tool(tool, {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("usage: vantrel-dis [-o FILE] <program.ch8>\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("usage: vantrel-dis [-o FILE] [--profile=NAME] <program.ch8>\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("  --version "), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
 

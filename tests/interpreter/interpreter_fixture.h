@@ -32,6 +32,7 @@ struct State {
     std::vector<int> held = {};                       // keys held down
     std::vector<std::pair<int, uint8_t>> flags = {};  // user_flags
     std::optional<uint32_t> hires = {};
+    std::optional<uint8_t> planes = {};
 };
 
 inline void apply(const State& s, Machine* m)
@@ -47,6 +48,7 @@ inline void apply(const State& s, Machine* m)
     for (int k : s.held) m->keys[k] = 1;
     for (auto [i, v] : s.flags) m->user_flags[i] = v;
     if (s.hires) m->display.hires = *s.hires;
+    if (s.planes) m->display.planes = *s.planes;
 }
 
 inline std::string hex(unsigned value)
@@ -63,7 +65,8 @@ inline bool same_machine(const Machine& a, const Machine& b)
            a.user_flags == b.user_flags && a.display.hires == b.display.hires &&
            a.display.cells == b.display.cells && a.display.planes == b.display.planes &&
            a.instructions_per_second == b.instructions_per_second && a.profile == b.profile &&
-           a.key_wait == b.key_wait;
+           a.key_wait == b.key_wait && a.pattern == b.pattern && a.pattern_loaded == b.pattern_loaded &&
+           a.pitch == b.pitch;
 }
 
 // Expects every field of the two machines to match; reports each difference.
@@ -78,13 +81,13 @@ inline void expect_same_machine(const Machine& got, const Machine& want)
     EXPECT_EQ(+got.SP, +want.SP) << "SP";
     EXPECT_EQ(+got.DT, +want.DT) << "DT";
     EXPECT_EQ(+got.ST, +want.ST) << "ST";
-    for (int i = 0; i < 16; ++i)
+    for (size_t i = 0; i < got.stack.size(); ++i)
         EXPECT_EQ(hex(got.stack[i]), hex(want.stack[i])) << "stack[" << i << "]";
     for (size_t a = 0; a < machine_memory_size; ++a)
         EXPECT_EQ(hex(got.memory[a]), hex(want.memory[a])) << "memory[" << hex(a) << "]";
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(+got.keys[k], +want.keys[k]) << "keys[" << k << "]";
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < got.user_flags.size(); ++i)
         EXPECT_EQ(hex(got.user_flags[i]), hex(want.user_flags[i])) << "user_flags[" << i << "]";
     EXPECT_EQ(got.display.hires, want.display.hires) << "hires";
     EXPECT_TRUE(got.display.cells == want.display.cells) << "the screen's cells";
@@ -92,6 +95,9 @@ inline void expect_same_machine(const Machine& got, const Machine& want)
     EXPECT_EQ(got.instructions_per_second, want.instructions_per_second) << "instructions_per_second";
     EXPECT_TRUE(got.profile == want.profile) << "profile";
     EXPECT_EQ(+got.key_wait, +want.key_wait) << "key_wait";
+    EXPECT_TRUE(got.pattern == want.pattern) << "pattern";
+    EXPECT_EQ(got.pattern_loaded, want.pattern_loaded) << "pattern_loaded";
+    EXPECT_EQ(+got.pitch, +want.pitch) << "pitch";
 }
 
 inline std::vector<uint8_t> assemble(std::string_view source)

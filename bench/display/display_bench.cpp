@@ -27,7 +27,7 @@ struct Screen {
         display_reset(&d);
         if (target == window) {
             setenv("SDL_VIDEODRIVER", "dummy", 0);
-            if (window_open(&p, kScale, 0x000000, 0xFFFFFF) != 0)
+            if (window_open(&p, kScale, display_palette(0x000000, 0xFFFFFF)) != 0)
                 std::abort();
         }
     }

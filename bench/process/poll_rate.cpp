@@ -17,7 +17,7 @@ int main()
     static WindowPresenter picture;
     static WindowInput input;
     machine_reset(&machine, 800);
-    if (window_open(&picture, 4, 0x000000, 0xFFFFFF) != 0) {
+    if (window_open(&picture, 4, display_palette(0x000000, 0xFFFFFF)) != 0) {
         printf("vantrel: cannot open the window: %s\n", SDL_GetError());
         return 1;
     }

@@ -3,6 +3,7 @@
 
 #include "cli/int_option.h"
 #include "cli/cli.h"
+#include "cli/cli_palette.h"
 #include "machine/machine.h"
 #include "window/window_surface.h"
 
@@ -24,15 +25,17 @@ struct Options {
     std::string freq_help = int_option_help(freq_option);
     std::string background_help = int_option_help(background_option);
     std::string foreground_help = int_option_help(foreground_option);
+    std::string palette_help = cli_palette_help();
 
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
+    arg_str* palette = arg_str0(nullptr, "palette", "<colors>", palette_help.c_str());
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[7] = {scale, freq, background, foreground, help, file, end};
+    void* entries[8] = {scale, freq, background, foreground, palette, help, file, end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -88,6 +91,14 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         print_hint();
         return 1;
     }
+    DisplayPalette palette{};
+    std::string palette_error;
+    if (!cli_choose_palette(o.palette->count > 0 ? o.palette->sval[0] : nullptr, o.background->count > 0,
+                            o.foreground->count > 0, background, foreground, &palette, &palette_error)) {
+        printf("%s: %s\n", program_name, palette_error.c_str());
+        print_hint();
+        return 1;
+    }
     if (argc == 1) {
         print_hint();
         return 1;
@@ -98,7 +109,7 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
     }
 
     machine_reset(m, freq);
-    if (window_open(picture, scale, background, foreground) != 0) {
+    if (window_open(picture, scale, palette) != 0) {
         printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
         return 1;
     }

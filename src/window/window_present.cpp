@@ -83,15 +83,13 @@ void remember(WindowPresenter* p, const DisplayBox* boxes, int count)
 
 }  // namespace
 
-int window_present_attach(WindowPresenter* p, SDL_Surface* surface, int32_t scale, int32_t background,
-                          int32_t foreground)
+int window_present_attach(WindowPresenter* p, SDL_Surface* surface, int32_t scale, const DisplayPalette& palette)
 {
     p->surface = surface;
     p->scale = scale;
-    const uint32_t bg = map_colour(surface, background);
-    const uint32_t fg = map_colour(surface, foreground);
-    // Plane 1 lights a cell; the second plane has no colour of its own yet.
-    p->colours = {bg, fg, fg, fg};
+    for (size_t value = 0; value < p->colours.size(); ++value)
+        p->colours[value] = map_colour(surface, palette[value]);
+    const uint32_t bg = p->colours[0];
     p->stale = false;
     p->stale_box = {};
     if (!lock(surface)) {

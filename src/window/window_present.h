@@ -1,6 +1,7 @@
 // vantrel's picture: the machine's screen grid drawn onto an SDL surface in
-// the user's colours, each 128x64 cell a square of scale x scale pixels, and
-// pushed to the window as the machine changes it.
+// the user's colours, one for each value of a cell (its plane bits), each
+// 128x64 cell a square of scale x scale pixels, and pushed to the window as
+// the machine changes it.
 //
 // Every present draws the boxes that an operation changed and pushes them
 // with one call: one rectangle with SDL_UpdateRect (the whole surface after a
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "display/display.h"
+#include "display/display_palette.h"
 
 #include <SDL.h>
 
@@ -26,12 +28,11 @@ struct WindowPresenter {
 };
 
 // Puts the presenter on `surface` (128*scale x 64*scale, 32 bits a pixel)
-// with colours given as 0xRRGGBB, then fills every word of the surface,
-// padding words after each row included, with the background and pushes it
+// with the palette's colours, then fills every word of the surface, padding
+// words after each row included, with the background (C0) and pushes it
 // whole. Returns 0, or -1 when the lock was refused: then the whole picture
 // is drawn at the next present.
-int window_present_attach(WindowPresenter* p, SDL_Surface* surface, int32_t scale, int32_t background,
-                          int32_t foreground);
+int window_present_attach(WindowPresenter* p, SDL_Surface* surface, int32_t scale, const DisplayPalette& palette);
 
 // Draws and pushes the boxes of `change` from `d`'s grid (and any box a
 // refused lock left). Returns 0, or -1 when the lock was refused.

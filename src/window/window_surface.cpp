@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-int window_open(WindowPresenter* p, int32_t scale, int32_t background, int32_t foreground)
+int window_open(WindowPresenter* p, int32_t scale, const DisplayPalette& palette)
 {
     // Every sprite and scroll pushes its change at once, and over SDL 2 the
     // window is presented whole up to about once a frame. Through OpenGL a
@@ -23,6 +23,6 @@ int window_open(WindowPresenter* p, int32_t scale, int32_t background, int32_t f
     if (!surface)
         return 2;
     // A refused lock leaves the picture to the next present.
-    window_present_attach(p, surface, scale, background, foreground);
+    window_present_attach(p, surface, scale, palette);
     return 0;
 }

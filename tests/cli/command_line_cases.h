@@ -13,12 +13,14 @@ inline const std::string missing_file = "/nonexistent-vantrel-dir/game.ch8";
 inline const std::string hint = "Use 'vantrel --help' for more information.\n";
 
 inline const std::string help_text =
-    "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] [--help] [<file>]\n"
+    "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] [--palette=<colors>] "
+    "[--help] [<file>]\n"
     "\n"
     "  --scale=<int>       set how much to scale the video (default 4)\n"
     "  --freq=<int>        set how many instructions per second (default 800)\n"
     "  --background=<int>  set background color in format 0xRRGGBB (default 0x000000)\n"
     "  --foreground=<int>  set foreground color in format 0xRRGGBB (default 0xFFFFFF)\n"
+    "  --palette=<colors>  set colors C0,C1,C2,C3 of cell values 0..3 (default 0x000000,0xFFFFFF,0xE69F00,0x0072B2)\n"
     "  --help              print this help and exit\n"
     "  <file>              input file (game)\n"
     "\n"
@@ -121,6 +123,24 @@ inline const std::vector<CommandLineCase> command_line_cases = {
     {"foreground_negative", {"--foreground=-1", missing_file}, refusal("--foreground=-1", "0x000000 to 0xFFFFFF"), false},
     {"foreground_garbage", {"--foreground=white", missing_file}, bad_argument("white", "foreground") + hint, false},
 
+    // --palette: four colours, and never beside the options that name C0 or C1.
+    {"palette_empty", {"--palette=", missing_file}, "vantrel: option \"--palette=\" requires an argument\n" + hint,
+     false},
+    {"palette_three", {"--palette=0,1,2", missing_file},
+     "vantrel: --palette=0,1,2: give four colors, C0,C1,C2,C3\n" + hint, false},
+    {"palette_five", {"--palette=0,1,2,3,4", missing_file},
+     "vantrel: --palette=0,1,2,3,4: give four colors, C0,C1,C2,C3\n" + hint, false},
+    {"palette_garbage", {"--palette=0,1,2,#0000FF", missing_file},
+     "vantrel: --palette=0,1,2,#0000FF: '#0000FF' is no color (0xRRGGBB)\n" + hint, false},
+    {"palette_missing_colour", {"--palette=0,1,,3", missing_file},
+     "vantrel: --palette=0,1,,3: '' is no color (0xRRGGBB)\n" + hint, false},
+    {"palette_out_of_range", {"--palette=0,0x1000000,2,3", missing_file},
+     "vantrel: --palette=0,0x1000000,2,3: 0x1000000 is out of range (0x000000 to 0xFFFFFF)\n" + hint, false},
+    {"palette_and_background", {"--palette=0,1,2,3", "--background=0", missing_file},
+     "vantrel: --palette and --background both set a color; give one of them\n" + hint, false},
+    {"palette_and_foreground", {"--foreground=1", "--palette=0,1,2,3", missing_file},
+     "vantrel: --palette and --foreground both set a color; give one of them\n" + hint, false},
+
     // Values at the edges of the ranges are taken: the machine is built and the
     // run stops only at the missing program file.
     {"scale_1", {"--scale=1", missing_file}, load_missing, true},
@@ -129,5 +149,6 @@ inline const std::vector<CommandLineCase> command_line_cases = {
     {"freq_1000000000", {"--freq=1000000000", missing_file}, load_missing, true},
     {"colours_at_edges", {"--background=0xFFFFFF", "--foreground=0", missing_file}, load_missing, true},
     {"colours_black_and_white", {"--background=0x000000", "--foreground=0xFFFFFF", missing_file}, load_missing, true},
+    {"palette_at_edges", {"--palette=0xFFFFFF,0,16777215,0x000000", missing_file}, load_missing, true},
     {"file_only", {missing_file}, load_missing, true},
 };

@@ -123,6 +123,8 @@ struct SettingsCase {
     int32_t rate;
     Rgb background;
     Rgb foreground;
+    Rgb colour_2 = {0xE6, 0x9F, 0x00};  // the defaults of cell values 2 and 3
+    Rgb colour_3 = {0x00, 0x72, 0xB2};
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os)
@@ -145,6 +147,10 @@ const std::vector<SettingsCase> settings_cases = {
     {"highest_values", {"--scale=32", "--freq=1000000000", "GAME"}, 32, 1000000000, {0x00, 0x00, 0x00},
      {0xFF, 0xFF, 0xFF}},
     {"file_before_options", {"GAME", "--scale=2", "--freq=1000"}, 2, 1000, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}},
+    {"palette", {"--palette=0x102030,0x405060,0x708090,0xA0B0C0", "GAME"}, 4, 800, {0x10, 0x20, 0x30},
+     {0x40, 0x50, 0x60}, {0x70, 0x80, 0x90}, {0xA0, 0xB0, 0xC0}},
+    {"palette_in_decimal", {"--palette=1,256,65536,0", "GAME"}, 4, 800, {0x00, 0x00, 0x01}, {0x00, 0x01, 0x00},
+     {0x01, 0x00, 0x00}, {0x00, 0x00, 0x00}},
 };
 
 class CompleteCommandLine : public ParseCommandLine, public testing::WithParamInterface<SettingsCase> {
@@ -194,6 +200,8 @@ TEST_P(CompleteCommandLine, BuildsTheMachineWithTheseSettings)
     EXPECT_EQ(s->h, 64 * c.scale);
     EXPECT_EQ(rgb_of(s, picture.colours[0]), c.background);
     EXPECT_EQ(rgb_of(s, picture.colours[1]), c.foreground);
+    EXPECT_EQ(rgb_of(s, picture.colours[2]), c.colour_2);
+    EXPECT_EQ(rgb_of(s, picture.colours[3]), c.colour_3);
 
     // The window shows the background, corner to corner.
     ASSERT_EQ(SDL_LockSurface(s), 0);

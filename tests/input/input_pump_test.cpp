@@ -48,7 +48,7 @@ protected:
         exit_guard_arm();
         machine_reset(&m, 800);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(window_open(&picture, 1, 0x000000, 0xFFFFFF), 0) << SDL_GetError();
+        ASSERT_EQ(window_open(&picture, 1, display_palette(0x000000, 0xFFFFFF)), 0) << SDL_GetError();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }

@@ -1,7 +1,8 @@
-// The presenter over a table of operations in both modes at scales 1 and 4:
-// afterwards the surface is the grid, scaled and coloured, pixel for pixel,
-// and the push was one call of exactly the rectangles written here (at scale
-// 1; a larger scale multiplies them).
+// The presenter over a table of operations in both modes at scales 1 and 4,
+// on a picture of all four cell values and on the planes each selects:
+// afterwards the surface is the grid, scaled and coloured by each cell's
+// value, pixel for pixel, and the push was one call of exactly the rectangles
+// written here (at scale 1; a larger scale multiplies them).
 #include "screen.h"
 
 #include <functional>
@@ -29,6 +30,15 @@ std::function<void(Display*)> draw(uint8_t x, uint8_t y, uint8_t n, DisplaySprit
 
 const Rect kWhole = {0, 0, 128, 64};
 
+// `run` on the planes `planes`.
+std::function<void(Display*)> on_planes(uint8_t planes, std::function<void(Display*)> run)
+{
+    return [=](Display* d) {
+        d->planes = planes;
+        run(d);
+    };
+}
+
 const std::vector<PresentCase> kCases = {
     {"LowClear", 0, [](Display* d) { display_clear(d); }, {kWhole}},
     {"LowInside", 0, draw(10, 5, 3), {{20, 10, 16, 6}}},
@@ -50,14 +60,22 @@ const std::vector<PresentCase> kCases = {
     {"HighScrollDown15", 1, [](Display* d) { display_scroll_down(d, 15); }, {kWhole}},
     {"HighScrollLeft", 1, [](Display* d) { display_scroll_left(d); }, {kWhole}},
     {"HighScrollRight", 1, [](Display* d) { display_scroll_right(d); }, {kWhole}},
+    {"HighPlane2Inside", 1, on_planes(display_plane_2, draw(10, 5, 5)), {{10, 5, 8, 5}}},
+    {"LowBothPlanesAcrossTheRight", 0, on_planes(display_all_planes, draw(62, 3, 1)), {{124, 6, 4, 2}, {0, 6, 12, 2}}},
+    {"LowBothPlanesClear", 0, on_planes(display_all_planes, [](Display* d) { display_clear(d); }), {kWhole}},
+    {"LowPlane2Clear", 0, on_planes(display_plane_2, [](Display* d) { display_clear(d); }), {kWhole}},
+    {"HighPlane2ScrollUp3", 1, on_planes(display_plane_2, [](Display* d) { display_scroll_up(d, 3); }), {kWhole}},
+    {"LowScrollUpWhole", 0, [](Display* d) { display_scroll_up(d, 2, true); }, {kWhole}},
+    {"HighAllClear", 1, [](Display* d) { display_clear_all(d); }, {kWhole}},
 };
 
-// A picture on the grid that every operation changes, shown.
+// A picture of all four cell values on the grid that every operation
+// changes, shown.
 void pattern(TestScreen& t)
 {
     for (int y = 0; y < display_height; ++y)
         for (int x = 0; x < display_width; ++x)
-            t.d.cells[static_cast<unsigned>(y * display_width + x)] = (x * 7 + y * 3) % 5 == 0;
+            t.d.cells[static_cast<unsigned>(y * display_width + x)] = static_cast<uint8_t>((x * 7 + y * 3) % 5 % 4);
     window_present(&t.p, t.d, {1, {display_whole_screen}});
     seam::reset();
 }
@@ -106,7 +124,7 @@ TEST(Present, NoChangeNoCall)
 TEST(Present, SameColoursShowOneColourWhileTheGridKeepsItsPicture)
 {
     TestScreen t(2, 1);
-    window_present_attach(&t.p, t.surface, 2, 0x336699, 0x336699);
+    window_present_attach(&t.p, t.surface, 2, display_palette(0x336699, 0x336699));
     const uint8_t sprite[] = {0xFF, 0x81};
     EXPECT_EQ(display_draw_sprite(&t.d, 0, 0, sprite, 2), 0);
     t.present();

@@ -76,7 +76,7 @@ TestScreen::TestScreen(int scale, uint8_t hires, int pad_words)
                                        0x000000FF, 0);
     if (surface == nullptr)
         throw std::runtime_error(SDL_GetError());
-    window_present_attach(&p, surface, scale, 0x102030, 0xE0D0C0);
+    window_present_attach(&p, surface, scale, palette);
     for (int y = 0; y < h; ++y)
         for (std::size_t x = static_cast<std::size_t>(w); x < stride(); ++x)
             row(y)[x] = kPadding;
@@ -124,8 +124,11 @@ void TestScreen::require_lock(bool by_offset, int result)
         for (std::size_t x = 0; x < t.stride(); ++x) {
             const int xi = static_cast<int>(x);
             uint32_t want = kPadding;
-            if (xi < t.w())
-                want = display_cell(t.d, xi / scale, y / scale) & 1 ? t.fg() : t.bg();
+            if (xi < t.w()) {
+                const uint8_t value = display_cell(t.d, xi / scale, y / scale);
+                const int32_t rgb = value < t.palette.size() ? t.palette[value] : 0x000001;
+                want = SDL_MapRGB(t.surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+            }
             if (t.at(xi, y) != want && wrong++ == 0)
                 first = "surface pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
                         std::to_string(t.at(xi, y)) + ", expected " + std::to_string(want);

@@ -60,6 +60,9 @@ struct TestScreen {
     // Makes SDL_MUSTLOCK true (by flag or by offset) and routes the lock through the seam.
     void require_lock(bool by_offset, int result);
 
+    // The colours the presenter was given, 0xRRGGBB, one for each cell value.
+    static constexpr DisplayPalette palette = {0x102030, 0xE0D0C0, 0x30A050, 0x5060F0};
+
     Display d{};
     WindowPresenter p{};
     SDL_Surface* surface = nullptr;
@@ -68,6 +71,6 @@ struct TestScreen {
     int saved_offset = 0;
 };
 
-// Every visible pixel has the colour of its grid cell, scaled, and every
-// padding word still holds kPadding.
+// Every visible pixel has the colour of its grid cell's value in the
+// palette, scaled, and every padding word still holds kPadding.
 ::testing::AssertionResult surface_shows_grid(const TestScreen& t);

@@ -94,7 +94,7 @@ TEST_P(InitTable, OpensTheWindowInTheBackgroundColour)
 {
     const InitCase& c = GetParam();
     WindowPresenter p{};
-    ASSERT_EQ(window_open(&p, c.scale, c.background, c.foreground), 0) << SDL_GetError();
+    ASSERT_EQ(window_open(&p, c.scale, display_palette(c.background, c.foreground)), 0) << SDL_GetError();
     ASSERT_NE(p.surface, nullptr);
     EXPECT_EQ(p.surface, SDL_GetVideoSurface());
     EXPECT_EQ(p.surface->w, 128 * c.scale);
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Window, InitTable, ::testing::ValuesIn(kInitCases),
 TEST_F(DisplayWindow, SameColourTwiceIsAccepted)
 {
     WindowPresenter p{};
-    ASSERT_EQ(window_open(&p, 2, 0x336699, 0x336699), 0);
+    ASSERT_EQ(window_open(&p, 2, display_palette(0x336699, 0x336699)), 0);
     EXPECT_EQ(p.colours[1], p.colours[0]);
     EXPECT_EQ(rgb_of(p, p.colours[1]), (Rgb{0x33, 0x66, 0x99}));
 }
@@ -126,7 +126,7 @@ TEST_F(DisplayWindow, RefusedLockStillOpensTheWindowAndPaintsItAtTheNextPresent)
 {
     refuse_window_lock = true;
     WindowPresenter p{};
-    ASSERT_EQ(window_open(&p, 2, 0x123456, 0xABCDEF), 0);
+    ASSERT_EQ(window_open(&p, 2, display_palette(0x123456, 0xABCDEF)), 0);
     EXPECT_EQ(seam::calls, "L");
     EXPECT_TRUE(seam::updates.empty());
     EXPECT_EQ(words_equal_to(p.surface, p.colours[0]), 0);
@@ -153,7 +153,7 @@ TEST(WindowAttach, FillsEveryWordPaddingIncluded)
         ASSERT_NE(s, nullptr);
         seam::reset();
         WindowPresenter p{};
-        EXPECT_EQ(window_present_attach(&p, s, scale, 0x123456, 0xABCDEF), 0);
+        EXPECT_EQ(window_present_attach(&p, s, scale, display_palette(0x123456, 0xABCDEF)), 0);
         EXPECT_EQ(words_equal_to(s, p.colours[0]), static_cast<int>(words.size()));
         EXPECT_EQ(seam::updates, (std::vector<seam::Update>{{s, 0, 0, static_cast<Uint32>(128 * scale),
                                                               static_cast<Uint32>(64 * scale)}}));

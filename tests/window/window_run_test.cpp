@@ -34,7 +34,7 @@ protected:
         alarm(30);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         machine_reset(&m, 800);
-        ASSERT_EQ(window_open(&picture, 1, 0x000000, 0xFFFFFF), 0) << SDL_GetError();
+        ASSERT_EQ(window_open(&picture, 1, display_palette(0x000000, 0xFFFFFF)), 0) << SDL_GetError();
     }
     void TearDown() override
     {

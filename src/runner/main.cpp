@@ -106,7 +106,7 @@ int run(const RunOptions& o)
     }
 
     std::string error;
-    const ScreenLook look = {o.scale, o.background, o.foreground};
+    const ScreenLook look = {o.scale, o.palette};
     if (!o.expect.empty()) {
         int differing = 0;
         if (!screen_png_compare(&machine.display, look, o.expect, &differing, &error)) {

@@ -2,6 +2,7 @@
 #include "runner/run_command_line.h"
 
 #include "cli/cli.h"
+#include "cli/cli_palette.h"
 #include "cli/int_option.h"
 #include "runner/profile_option.h"
 
@@ -64,13 +65,15 @@ struct Table {
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
+    arg_str* palette = arg_str0(nullptr, "palette", "<colors>", "colors C0,C1,C2,C3 of cell values 0..3");
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_lit* version = arg_lit0(nullptr, "version", "print the version and exit");
     arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");
     struct arg_end* end = arg_end(5);
 
-    void* entries[21] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
-                         state, screenshot, expect, scale, background, foreground, help, version, file, end};
+    void* entries[22] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
+                         state, screenshot, expect, scale, background, foreground, palette, help, version, file,
+                         end};
 
     Table() = default;
     Table(const Table&) = delete;
@@ -131,6 +134,15 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     if (t.steps->count > 0 && t.steps->ival[0] < 0) {
         refuse("--steps=" + std::to_string(t.steps->ival[0]) + " is out of range (0 to " +
                std::to_string(std::numeric_limits<int32_t>::max()) + ")");
+        print_hint();
+        return 1;
+    }
+
+    std::string palette_error;
+    if (!cli_choose_palette(t.palette->count > 0 ? t.palette->sval[0] : nullptr, t.background->count > 0,
+                            t.foreground->count > 0, t.background->ival[0], t.foreground->ival[0], &o->palette,
+                            &palette_error)) {
+        refuse(palette_error);
         print_hint();
         return 1;
     }

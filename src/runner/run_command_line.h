@@ -2,6 +2,7 @@
 // vantrel's own defaults, ranges and refusals for the settings they share.
 #pragma once
 
+#include "display/display_palette.h"
 #include "machine/machine_profile.h"
 #include "runner/key_script.h"
 #include "runner/poke.h"
@@ -15,6 +16,7 @@ struct RunOptions {
     int32_t scale;
     int32_t background;
     int32_t foreground;
+    DisplayPalette palette;     // --palette, or the background and foreground with the plane colours
     uint64_t max_ms;            // --seconds, in milliseconds
     uint64_t max_steps;         // --steps, or no limit
     bool until_idle;

@@ -22,7 +22,7 @@ std::vector<uint8_t> screen_rgb(const Display* d, const ScreenLook& look)
     for (int row = 0; row < screen_rows; ++row) {
         uint8_t* first = out;
         for (int column = 0; column < screen_columns; ++column) {
-            const int32_t colour = screen_cell_lit(d, column, row) ? look.foreground : look.background;
+            const int32_t colour = look.palette[display_cell(*d, column, row) & 3];
             for (size_t k = 0; k < scale; ++k) {
                 out[0] = static_cast<uint8_t>(colour >> 16);
                 out[1] = static_cast<uint8_t>(colour >> 8);

@@ -1,19 +1,19 @@
 // The screen as a PNG picture: exactly what vantrel's window shows, 128*scale
-// by 64*scale pixels in the two colours, and the comparison of the screen with
-// such a picture.
+// by 64*scale pixels in the palette's colours, and the comparison of the
+// screen with such a picture.
 #pragma once
 
 #include "display/display.h"
+#include "display/display_palette.h"
 
 #include <cstdint>
 #include <string>
 
 // How the picture is drawn: each 128x64 cell a square of scale x scale
-// pixels, lit cells in the foreground colour. Colours are 0xRRGGBB.
+// pixels in the colour of its value (0xRRGGBB).
 struct ScreenLook {
     int32_t scale;
-    int32_t background;
-    int32_t foreground;
+    DisplayPalette palette;
 };
 
 // Writes the screen to `path` as an 8-bit RGB PNG. Returns false with *error

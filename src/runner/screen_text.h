@@ -1,6 +1,7 @@
-// The screen as text: 64 lines of 128 characters, '#' for a lit and '.' for an
-// unlit cell of the 128x64 grid. In 64x32 mode each CHIP-8 pixel is two by two
-// of these cells.
+// The screen as text: 64 lines of 128 characters, one for each cell of the
+// 128x64 grid by its value: '.' unlit, '#' lit on plane 1, and on the planes
+// of XO-CHIP '+' lit on plane 2 alone, '@' on both. In 64x32 mode each CHIP-8
+// pixel is two by two of these cells.
 #pragma once
 
 #include "display/display.h"
@@ -10,8 +11,8 @@
 inline constexpr int screen_columns = display_width;
 inline constexpr int screen_rows = display_height;
 
-// Whether cell (column, row) of the 128x64 grid is lit.
-bool screen_cell_lit(const Display* d, int column, int row);
+// The character of each cell value 0 to 3.
+inline constexpr char screen_cell_characters[4] = {'.', '#', '+', '@'};
 
 // The 64 lines, each ended by '\n'.
 std::string screen_text(const Display* d);

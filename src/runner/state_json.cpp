@@ -53,6 +53,16 @@ std::string state_json(const Machine* m, const RunResult& result, std::string_vi
     out += "\"mode\":\"";
     out += m->display.hires ? "128x64" : "64x32";
     out += "\",";
+    // The planes that draw, clear and scroll, by number: only XO-CHIP selects any but plane 1.
+    if (xo) {
+        uint8_t planes[2];
+        size_t plane_count = 0;
+        if (m->display.planes & display_plane_1)
+            planes[plane_count++] = 1;
+        if (m->display.planes & display_plane_2)
+            planes[plane_count++] = 2;
+        add_array(&out, "planes", planes, plane_count);
+    }
     uint8_t held[16];
     size_t held_count = 0;
     for (uint8_t k = 0; k < 16; ++k)

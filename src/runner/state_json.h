@@ -1,7 +1,8 @@
 // The machine's state at the end of a run as one line of JSON: how the run
 // ended, its steps and emulated milliseconds, the registers, the live part of
-// the stack, the mode, the held keys, the flag store, the profile and the
-// quirks in force. Numbers are decimal.
+// the stack, the mode, under XO-CHIP the selected planes, the held keys, the
+// flag store (16 bytes under XO-CHIP, else 8), the profile and the quirks in
+// force. Numbers are decimal.
 #pragma once
 
 #include "runner/run.h"

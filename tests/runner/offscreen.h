@@ -7,7 +7,7 @@
 
 struct Offscreen {
     Offscreen(int32_t scale, int32_t background = 0x000000, int32_t foreground = 0xFFFFFF)
-        : look{scale, background, foreground}
+        : look{scale, display_palette(background, foreground)}
     {
         display_reset(&d);
     }

@@ -48,6 +48,15 @@ const std::vector<CommandCase> refused = {
     {"foreground_empty", {"--foreground=", "@menu"},
      "vantrel-run: option \"--foreground=\" requires an argument\n"
      "vantrel-run: invalid argument \"\" to option --foreground=<int>\n" + hint},
+    {"palette_three", {"--palette=0,1,2", "@menu"}, refusal("--palette=0,1,2: give four colors, C0,C1,C2,C3")},
+    {"palette_garbage", {"--palette=0,1,2,blue", "@menu"},
+     refusal("--palette=0,1,2,blue: 'blue' is no color (0xRRGGBB)")},
+    {"palette_out_of_range", {"--palette=0,1,2,0x1000000", "@menu"},
+     refusal("--palette=0,1,2,0x1000000: 0x1000000 is out of range (0x000000 to 0xFFFFFF)")},
+    {"palette_and_background", {"--background=0", "--palette=0,1,2,3", "@menu"},
+     refusal("--palette and --background both set a color; give one of them")},
+    {"poke_past_xo_chip_memory", {"--profile=xo-chip", "--poke=0x10000=1", "@menu"},
+     "vantrel-run: --poke=0x10000=1: address 0x10000 is out of range (0x000 to 0xFFFF)\n"},
 
     // Its own options.
     {"seconds_negative", {"--seconds=-1", "@menu"}, refusal("--seconds=-1 is out of range (0 to 1000000)")},
@@ -126,7 +135,7 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
         EXPECT_EQ(r.out.rfind("usage: vantrel-run [--freq=<int>] [--seconds=<real>] [--steps=<int>] [--until-idle] "
                               "[--keys=<script>] [--poke=<addr>=<byte>]... [--seed=<int>] [--profile=<name>] "
                               "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] [--scale=<int>] "
-                              "[--background=<int>] [--foreground=<int>] [--help] [--version] <file>\n\n",
+                              "[--background=<int>] [--foreground=<int>] [--palette=<colors>] [--help] [--version] <file>\n\n",
                               0),
                   0u)
             << r.out;
@@ -137,6 +146,7 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                                  "  --profile=<name>       platform, as chip8 or xo-chip (default vantrel)\n",
                                  "  --quirks=<list>        switch behaviours: +name or -name, e.g. -clip,+memory\n",
                                  "  --scale=<int>          pixels per 128x64 cell in pictures (default 4)\n",
+                                 "  --palette=<colors>     colors C0,C1,C2,C3 of cell values 0..3\n",
                                  "  <file>                 the program file to run\n"})
             EXPECT_NE(r.out.find(line), std::string::npos) << line;
         // Every option of the table has its line, none wider than a terminal.
@@ -148,7 +158,7 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                 EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
             }
         }
-        EXPECT_EQ(lines, 20u);
+        EXPECT_EQ(lines, 21u);
     }
 }
 

@@ -61,6 +61,21 @@ TEST(ScreenText, ShowsHalfPixelScrollsCellByCell)
     EXPECT_EQ(screen_text(&s.d), text_with({{4, 3}, {5, 3}, {4, 4}, {5, 4}}));
 }
 
+// Each cell by its value: '#' plane 1, '+' plane 2 alone, '@' both.
+TEST(ScreenText, ShowsThePlanesOfACellByItsValue)
+{
+    Offscreen s(1);
+    s.d.hires = 1;
+    const uint8_t two_planes[] = {0xC0, 0x60};  // plane 1: ##......, plane 2: .##.....
+    s.d.planes = display_all_planes;
+    display_draw_sprite(&s.d, 4, 2, two_planes, 1);
+    std::string want = text_with({});
+    want[2 * 129 + 4] = '#';
+    want[2 * 129 + 5] = '@';
+    want[2 * 129 + 6] = '+';
+    EXPECT_EQ(screen_text(&s.d), want);
+}
+
 struct Png {
     int width = 0;
     int height = 0;
@@ -118,6 +133,35 @@ TEST(ScreenPng, IsThePictureOfTheWindowInItsColours)
             lit += inside;
         }
     EXPECT_EQ(lit, 16);
+}
+
+// The four cell values in the palette's colours, and the default colours of
+// the planes when only the background and foreground were given.
+TEST(ScreenPng, ShowsEachCellValueInItsPaletteColour)
+{
+    ScratchDir dir;
+    const uint8_t two_planes[] = {0xC0, 0x60};  // values 1, 3, 2 in cells 4, 5, 6
+    const DisplayPalette palettes[] = {{0x010203, 0x405060, 0x708090, 0xA0B0C0}, display_palette(0x000000, 0xFFFFFF)};
+    for (const DisplayPalette& palette : palettes) {
+        Offscreen s(2);
+        s.look.palette = palette;
+        s.d.hires = 1;
+        s.d.planes = display_all_planes;
+        display_draw_sprite(&s.d, 4, 0, two_planes, 1);
+        const std::string path = dir.path() + "/planes.png";
+        std::string error;
+        ASSERT_TRUE(screen_png_write(&s.d, s.look, path, &error)) << error;
+        const Png p = read_png(path);
+        ASSERT_EQ(p.width, 256);
+        const uint32_t want[] = {uint32_t(palette[0]), uint32_t(palette[1]), uint32_t(palette[3]),
+                                 uint32_t(palette[2]), uint32_t(palette[0])};
+        for (int cell = 3; cell <= 7; ++cell)
+            for (int y = 0; y < 2; ++y)
+                for (int x = 2 * cell; x < 2 * cell + 2; ++x)
+                    EXPECT_EQ(p.at(x, y), want[cell - 3]) << "cell " << cell << " pixel " << x << "," << y;
+    }
+    EXPECT_EQ(display_palette(0, 0xFFFFFF)[2], 0xE69F00);
+    EXPECT_EQ(display_palette(0, 0xFFFFFF)[3], 0x0072B2);
 }
 
 TEST(ScreenPng, CountsTheCellsThatDiffer)

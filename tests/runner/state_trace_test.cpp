@@ -91,6 +91,65 @@ TEST(StateJson, NamesTheProfileAndTheQuirksInForce)
     }
 }
 
+// Under xo-chip the state also names the selected planes, and holds all 16
+// flag bytes and up to 16 return addresses.
+TEST(StateJson, UnderXoChipNamesThePlanesAndHoldsSixteenFlagsAndReturns)
+{
+    Machine m = sample_machine();
+    m.profile = *machine_profile_named("xo-chip");
+    m.SP = 200;
+    for (uint16_t i = 0; i < 17; ++i)
+        m.stack[i] = i;
+    m.user_flags = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const struct {
+        uint8_t planes;
+        const char* text;
+    } cases[] = {{0, "[]"}, {1, "[1]"}, {2, "[2]"}, {3, "[1,2]"}};
+    for (const auto& c : cases) {
+        m.display.planes = c.planes;
+        const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, "xo-chip");
+        EXPECT_NE(json.find("\"stack\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16],\"mode\":\"128x64\",\"planes\":" +
+                            std::string(c.text) + ",\"keys\":[4,15],"
+                            "\"user_flags\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16],\"profile\":\"xo-chip\","),
+                  std::string::npos)
+            << json;
+    }
+    // The other profiles keep their state as it was: no planes, 8 flags.
+    m.profile = *machine_profile_named("schip-modern");
+    const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, "schip-modern");
+    EXPECT_EQ(json.find("planes"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"mode\":\"128x64\",\"keys\":[4,15],\"user_flags\":[1,2,3,4,5,6,7,8],"), std::string::npos)
+        << json;
+}
+
+// Under xo-chip F000 and the word it loads are one line, and XO-CHIP's
+// words have their names; elsewhere they stay data.
+TEST(TraceLine, ShowsXoChipWordsAndTheFourByteLoadOnOneLine)
+{
+    Machine m = sample_machine();
+    m.profile = *machine_profile_named("xo-chip");
+    m.PC = 0xFFFE;
+    m.memory[0x0000] = 0xBE;  // the word after F000 at 0xFFFE wraps to 0x0000
+    m.memory[0x0001] = 0xEF;
+    char line[trace_line_size];
+    size_t n = trace_line(line, sizeof line, 1, 0, &m, 0xF000);
+    EXPECT_EQ(std::string(line, n).substr(0, 56), "         1          0 FFFE F000 LD I, LONG 0xBEEF       ");
+    const std::pair<uint16_t, const char*> words[] = {
+        {0xF201, "PLANE 2"}, {0x5122, "SAVE V1, V2"}, {0x5213, "LOAD V2, V1"},
+        {0xF002, "AUDIO"},   {0xF33A, "PITCH V3"},    {0x00D7, "SCU 7"},
+    };
+    for (auto [word, text] : words) {
+        m.profile = *machine_profile_named("xo-chip");
+        n = trace_line(line, sizeof line, 1, 0, &m, word);
+        EXPECT_EQ(std::string(line, n).substr(32, 24), (std::string(text) + std::string(24, ' ')).substr(0, 24));
+        m.profile = *machine_profile_named("schip-modern");
+        n = trace_line(line, sizeof line, 1, 0, &m, word);
+        char data[32];
+        snprintf(data, sizeof data, "DW 0x%04X", word);
+        EXPECT_EQ(std::string(line, n).substr(32, 9), data);
+    }
+}
+
 TEST(TraceLine, HasFixedColumnsWithTheRegistersBeforeTheStep)
 {
     const Machine m = sample_machine();

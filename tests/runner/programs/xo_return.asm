@@ -1,0 +1,2 @@
+; A return with nothing on the stack.
+        RET

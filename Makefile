@@ -107,9 +107,9 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 FUZZ_DIS_SECONDS ?= 120
 FUZZ_DIS_TEST_SECONDS ?= 15
-FUZZ_RUN = cd build-fuzz && ./vantrel_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
+FUZZ_RUN = cd build-fuzz && ./vantrel_fuzz -max_len=65024 -timeout=10 -print_final_stats=1 \
 	-artifact_prefix=findings/ corpus
-FUZZ_DIS_RUN = cd build-fuzz && ./vantrel_dis_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
+FUZZ_DIS_RUN = cd build-fuzz && ./vantrel_dis_fuzz -max_len=65024 -timeout=10 -print_final_stats=1 \
 	-artifact_prefix=findings/dis- corpus-dis
 
 fuzz-build: deps

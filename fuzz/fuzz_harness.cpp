@@ -21,7 +21,7 @@ void harness_reset(Machine* m, uint8_t settings)
     // A fixed seed keeps every input reproducible.
     machine_seed_random(m, 1);
     m->display.hires = settings & 0x01;
-    m->profile = machine_profiles()[settings >> 4 & 0x3].profile;
+    m->profile = settings & 0x08 ? *machine_profile_named("xo-chip") : machine_profiles()[settings >> 4 & 0x3].profile;
     const auto flip = [m](MachineQuirk q) {
         machine_profile_set_quirk(&m->profile, q, !machine_profile_has_quirk(m->profile, q));
     };
@@ -88,12 +88,15 @@ struct HarnessHooks {
             set_keys(m, key_mask);
         const Untouchable before = untouchable(m);
         uint16_t word = 0xFFFF;
-        machine_fetch(m->memory, m->PC, &word);
+        machine_fetch(m->memory, m->PC, &word, m->profile.xo_chip);
         const MachineStep result = machine_step(m);
         Untouchable expected = before;
         // 00FE and 00FF, the only writers of hires, unless the profile has no such words.
         if ((word & 0xF0FE) == 0x00FE && result != machine_step_undefined)
             expected.hires = word & 1;
+        // Fn01, XO-CHIP's only writer of the planes.
+        if ((word & 0xF0FF) == 0xF001 && result != machine_step_undefined)
+            expected.planes = machine_word_x(word);
         check_untouched(m, expected, word, steps);
         ++steps;
         return result;
@@ -104,7 +107,7 @@ struct HarnessHooks {
 
 FuzzRun fuzz_run_program(const uint8_t* data, size_t size)
 {
-    if (size > machine_max_program_size)
+    if (size > machine_max_xo_program_size)
         return {FuzzStop::refused, 0};
 
     uint8_t settings = 0;
@@ -113,6 +116,8 @@ FuzzRun fuzz_run_program(const uint8_t* data, size_t size)
         settings = data[size - 3];
         key_mask = static_cast<uint16_t>(data[size - 2] << 8 | data[size - 1]);
     }
+    if (!(settings & 0x08) && size > machine_max_program_size)
+        return {FuzzStop::refused, 0};
 
     static Machine m;
     harness_reset(&m, settings);

@@ -5,15 +5,17 @@
 // test that replays its inputs.
 //
 // Input layout: the whole input is the program file, loaded at 0x200 as a real
-// one would be (more than 3584 bytes is refused). Its last three bytes also
-// pick the run's settings, so that the same file is a valid program and
-// reaches both start modes and every key state:
+// one would be (more than 3584 bytes is refused, more than 65024 under
+// xo-chip). Its last three bytes also pick the run's settings, so that the
+// same file is a valid program and reaches both start modes and every key
+// state:
 //
 //   byte size-3   bit 0  start in 128x64 mode
 //                 bit 1  scale 2 instead of 1
 //                 bit 2  keys go down only after key_delay_steps steps, so a
 //                        key wait first waits and then ends
-//                 bit 3  unused (it once chose a foreground equal to the
+//                 bit 3  the xo-chip profile instead of the one of bits 4-5
+//                        (in older seeds it chose a foreground equal to the
 //                        background, which the screen grid no longer sees)
 //                 bits 4-5  the profile: vantrel, chip8, schip-legacy, schip-modern
 //                 bit 6  turns the profile's clip and shift quirks over
@@ -32,7 +34,7 @@ inline constexpr uint32_t fuzz_key_delay_steps = 256;
 inline constexpr int32_t fuzz_instructions_per_second = 800;
 
 enum class FuzzStop {
-    refused,           // longer than 3584 bytes: not loaded, nothing run
+    refused,           // longer than 3584 bytes (65024 under xo-chip): not loaded, nothing run
     exit_instruction,  // the program executed 00FD (any x), its exit
     undefined,         // machine_step reported an undefined word
     budget,            // still running after fuzz_step_budget instructions
@@ -45,8 +47,9 @@ struct FuzzRun {
 
 // Runs one input from a fresh machine. Aborts, with a line on stderr, when an
 // instruction has written a part of the machine that no instruction may write
-// (the screen's mode and planes, the key flags, the rate, the profile): the sign of an access past
-// the end of memory or of a register array.
+// (the screen's mode and planes, the key flags, the rate, the profile; the
+// mode only by 00FE / 00FF, the planes only by XO-CHIP's Fn01): the sign of
+// an access past the end of memory or of a register array.
 FuzzRun fuzz_run_program(const uint8_t* data, size_t size);
 
 const char* fuzz_stop_name(FuzzStop stop);

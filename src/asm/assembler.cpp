@@ -130,8 +130,8 @@ bool is_reserved(std::string_view name) {
 
 // "LONG value", the operand of XO-CHIP's four-byte load.
 bool is_long(std::string_view text, std::string_view* value) {
-    if (text.size() < 5 || upper(text.substr(0, 4)) != "LONG" || !std::isspace(static_cast<unsigned char>(text[4])))
-        return false;
+    if (text.size() < 4 || upper(text.substr(0, 4)) != "LONG") return false;
+    if (text.size() > 4 && !std::isspace(static_cast<unsigned char>(text[4]))) return false;
     *value = trim(text.substr(4));
     return true;
 }

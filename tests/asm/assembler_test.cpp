@@ -267,6 +267,61 @@ TEST(AssemblerErrors, ProgramPastTheEndOfMemoryNamesTheLineThatOverflows) {
     EXPECT_EQ(result.error, "line 1793: program does not fit in memory (it passes 0xFFF)");
 }
 
+// XO-CHIP's words after PROFILE xo-chip, each with its fields set apart.
+TEST(AssemblerXoChip, EveryFormOfTheNewWords) {
+    Assembled result = assemble(
+        "PROFILE xo-chip\n"
+        "SCU 0\nSCU 15\nSAVE V1, V2\nSAVE VE, V3\nLOAD V4, V5\nLOAD VF, V0\n"
+        "LD I, LONG 0xABCD\nLD I, LONG 0\nld i, long target + 1\nPLANE 0\nPLANE 3\nAUDIO\nPITCH V7\n"
+        "target: LD I, 0x345\n");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.image, words({0x00D0, 0x00DF, 0x5122, 0x5E32, 0x5453, 0x5F03, 0xF000, 0xABCD, 0xF000,
+                                   0x0000, 0xF000, 0x0221, 0xF001, 0xF301, 0xF002, 0xF73A, 0xA345}));
+}
+
+// A program may fill memory to 0xFFFF, and labels past 0xFFF reach it through
+// LONG; the other forms keep their 12-bit addresses.
+TEST(AssemblerXoChip, FillsMemoryTo0xFFFF) {
+    std::string source = "PROFILE xo-chip\nLD I, LONG last\n";
+    for (int n = 0; n < 32509; ++n) source += "CLS\n";
+    source += "DB 0x41\nlast: DB 0x42\n";
+    Assembled result = assemble(source);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.image.size(), 65024u);
+    EXPECT_EQ(result.image[2], 0xFF);
+    EXPECT_EQ(result.image[3], 0xFF);
+
+    result = assemble(source + "DB 0\n");
+    EXPECT_EQ(result.error, "line 32514: program does not fit in memory (it passes 0xFFFF)");
+}
+
+const ErrorCase xo_error_cases[] = {
+    {"PLANE 1", "line 1: unknown mnemonic 'PLANE'"},
+    {"LD I, LONG 0x300", "line 1: bad value 'LONG 0x300'"},
+    {"PROFILE xo-chip\nPLANE 4", "line 2: value 0x4 out of range for a plane mask (0x0 to 0x3)"},
+    {"PROFILE xo-chip\nLD I, LONG 0x10000", "line 2: value 0x10000 out of range for a long address (0x0 to 0xFFFF)"},
+    {"PROFILE xo-chip\nLD I, LONG -1", "line 2: value -1 out of range for a long address (0x0 to 0xFFFF)"},
+    {"PROFILE xo-chip\nJP 0x1000", "line 2: value 0x1000 out of range for an address (0x0 to 0xFFF)"},
+    {"PROFILE xo-chip\nLD I, LONG", "line 2: missing value"},
+    {"PROFILE xo-chip\nLD V1, LONG 3", "line 2: bad operands for LD: 'V1, LONG 3', expected LD Vx, kk | LD Vx, Vy | "
+                                        "LD I, addr | LD Vx, DT | LD Vx, K | LD DT, Vx | LD ST, Vx | LD F, Vx | "
+                                        "LD HF, Vx | LD B, Vx | LD [I], Vx | LD Vx, [I] | LD R, Vx | LD Vx, R | "
+                                        "LD I, LONG addr"},
+    {"PROFILE xo-chip\nSAVE V1", "line 2: bad operands for SAVE: 'V1', expected SAVE Vx, Vy"},
+    {"CLS\nPROFILE xo-chip", "line 2: PROFILE must come before the first instruction or data"},
+    {"PROFILE chip8", "line 1: PROFILE takes xo-chip, the one machine with words of its own, not 'chip8'"},
+    {"PROFILE", "line 1: PROFILE takes xo-chip, the one machine with words of its own, not ''"},
+};
+
+TEST(AssemblerXoChip, FaultsNameTheirLine) {
+    for (const ErrorCase& c : xo_error_cases) {
+        Assembled result = assemble(c.source);
+        EXPECT_FALSE(result.ok) << c.source;
+        EXPECT_EQ(result.error, c.message) << c.source;
+        EXPECT_TRUE(result.image.empty()) << c.source;
+    }
+}
+
 TEST(AssemblerErrors, LineNumbersCountWindowsLineEndingsOnce) {
     Assembled result = assemble("CLS\r\n\r\nJP nowhere\r\n");
     EXPECT_EQ(result.error, "line 3: undefined label 'nowhere'");

@@ -148,6 +148,58 @@ TEST(DisassembleListing, RefusesMoreThanAProgramFileHolds) {
     EXPECT_NE(listing.find("; full.ch8: 3584 bytes, 0x200 to 0xFFF\n"), std::string::npos);
 }
 
+// XO-CHIP programs: the listing starts with PROFILE xo-chip and knows the
+// four-byte load, the skips over it and the new words.
+const FollowCase xo_follow_cases[] = {
+    {"the four-byte load is one instruction, and its word names what it loads",
+     "PROFILE xo-chip\n LD I, LONG 0x206\n EXIT\n DB 0x81\n",
+     "PROFILE xo-chip\nLD I, LONG data_206\nEXIT\ndata_206:\nDB 0x81\n"},
+    {"a skip over the four-byte load lands past all four bytes, not on its word (which would run as a jump)",
+     "PROFILE xo-chip\n SE V1, 0\n LD I, LONG 0x1208\n EXIT\n DB 0x81\n",
+     "PROFILE xo-chip\nSE V1, 0x00\nLD I, LONG 0x1208\nEXIT\nDB 0x81\n"},
+    {"XO-CHIP's words by their names",
+     "PROFILE xo-chip\n PLANE 3\n SAVE V1, V4\n LOAD V4, V1\n AUDIO\n PITCH V2\n SCU 5\n SCU 0\n EXIT\n",
+     "PROFILE xo-chip\nPLANE 3\nSAVE V1, V4\nLOAD V4, V1\nAUDIO\nPITCH V2\nSCU 5\nSCU 0\nEXIT\n"},
+    {"a plane mask past 3 is no instruction and ends the path",
+     "PROFILE xo-chip\n DW 0xF401\n DB 0x00, 0xE0\n",
+     "PROFILE xo-chip\nDW 0xF401\nDB 0x00, 0xE0\n"},
+    {"a four-byte load whose word lies past the file's end is data",
+     "PROFILE xo-chip\n DW 0xF000\n DB 0x12\n",
+     "PROFILE xo-chip\nDW 0xF000\nDB 0x12\n"},
+    {"a jump into the load's word names it with EQU",
+     "PROFILE xo-chip\n LD I, LONG 0x00E0\n JP 0x202\n",
+     "PROFILE xo-chip\nLD I, LONG 0x0E0\nlabel_202 EQU 0x202\nJP label_202\n"},
+    {"a group-0 twin of SCU runs as SCU",
+     "PROFILE xo-chip\n DW 0x05D2\n EXIT\n",
+     "PROFILE xo-chip\nDW 0x05D2\nEXIT\n"},
+};
+
+TEST(DisassembleListing, FollowsXoChipProgramsAsTheirMachineRunsThem) {
+    for (const FollowCase& c : xo_follow_cases) {
+        std::vector<uint8_t> image = assembled(c.source);
+        std::string listing;
+        ASSERT_TRUE(asm_disassemble(image, "xo.ch8", &listing, true)) << c.what;
+        EXPECT_EQ(statements(listing), c.expected) << c.what << "\n" << listing;
+        std::vector<uint8_t> again;
+        std::string error;
+        ASSERT_TRUE(asm_assemble(listing, &again, &error)) << c.what << ": " << error << "\n" << listing;
+        EXPECT_EQ(again, image) << c.what;
+    }
+    // The same bytes without the profile: XO-CHIP's words are no instructions.
+    std::string listing = listing_of(assembled("PROFILE xo-chip\n PLANE 1\n EXIT\n"));
+    EXPECT_EQ(statements(listing), "DW 0xF101\nDB 0x00, 0xFD\n") << listing;
+}
+
+TEST(DisassembleListing, XoChipListingsShowTheLoadWithItsWordAndReach65024Bytes) {
+    std::string listing;
+    ASSERT_TRUE(asm_disassemble(assembled("PROFILE xo-chip\n LD I, LONG 0x1234\n"), "xo.ch8", &listing, true));
+    EXPECT_NE(listing.find("        LD I, LONG 0x1234       ; 200  F000 1234\n"), std::string::npos) << listing;
+    EXPECT_FALSE(asm_disassemble(std::vector<uint8_t>(65025, 0x12), "big.ch8", &listing, true));
+    EXPECT_EQ(listing, "");
+    EXPECT_TRUE(asm_disassemble(std::vector<uint8_t>(65024, 0x12), "big.ch8", &listing, true));
+    EXPECT_NE(listing.find("; big.ch8: 65024 bytes, 0x200 to 0xFFFF\n"), std::string::npos);
+}
+
 std::string read_text(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     EXPECT_TRUE(file.good()) << path;

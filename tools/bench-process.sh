@@ -2,17 +2,18 @@
 # Whole-process figures for vantrel in a real window of a private Xvfb server:
 #   - CPU time per wall second over 10 s (vantrel and Xvfb) and how often the
 #     window is written: a game-like program and one that draws on every
-#     instruction at the default rate, one that hardly draws at 30000/s, and
-#     sprites across the screen's edge at 60000/s;
+#     instruction at the default rate, one that hardly draws at 30000/s,
+#     sprites across the screen's edge at 60000/s, and an XO-CHIP game's
+#     frames on both planes at 60000/s;
 #   - the instruction rate achieved over about 10 s against 200 * (rate / 200),
-#     at 800/s and 1100/s and for the two fast loads;
+#     at 800/s and 1100/s and for the three fast loads;
 #   - the highest rate with --freq=1000000000, next to what the window's input poll alone
 #     manages on the same display;
 #   - how long vantrel takes to end when its X server dies
 #     (tools/bench-lost-display.sh, each run on a server of its own).
 # Usage: tools/bench-process.sh [build directory, default build-bench]
-# The build directory must hold vantrel, vantrel-asm, vantrel-poll-rate and
-# vantrel-window-updates.
+# The build directory must hold vantrel, vantrel-asm, vantrel-poll-rate,
+# vantrel-window-updates and vantrel-xo-window.
 set -eu
 
 build=${1:-build-bench}
@@ -20,8 +21,9 @@ vantrel=$build/vantrel
 assembler=$build/vantrel-asm
 poll_rate=$build/vantrel-poll-rate
 window_updates=$build/vantrel-window-updates
+xo_window=$build/vantrel-xo-window
 programs=$(dirname "$0")/../bench/process
-for tool in "$vantrel" "$assembler" "$poll_rate" "$window_updates"; do
+for tool in "$vantrel" "$assembler" "$poll_rate" "$window_updates" "$xo_window"; do
     [ -x "$tool" ] || { echo "vantrel: $tool is missing; build $build first"; exit 1; }
 done
 
@@ -43,6 +45,16 @@ DISPLAY=$display
 export DISPLAY
 unset SDL_VIDEODRIVER
 
+# The player of each load: vantrel, or for XO-CHIP programs vantrel with its
+# xo-chip profile (vantrel --profile=xo-chip, or where vantrel has no such
+# option vantrel-xo-window, its start-up and window with that profile).
+player=$vantrel
+if "$vantrel" --help | grep -q -- '--profile'; then
+    xo_player="$vantrel --profile=xo-chip"
+else
+    xo_player=$xo_window
+fi
+
 now_ns() { date +%s%N; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 ticks_per_second=$(getconf CLK_TCK)
@@ -56,7 +68,8 @@ assemble() {  # <source> <output>
 cpu_share() {  # <label> <program.asm> <freq> [VAR=value ...]
     label=$1; source=$2; freq=$3; shift 3
     assemble "$source" "$work/cpu.ch8"
-    env "$@" "$vantrel" "--freq=$freq" "$work/cpu.ch8" >/dev/null &
+    # shellcheck disable=SC2086
+    env "$@" $player "--freq=$freq" "$work/cpu.ch8" >/dev/null &
     pid=$!
     sleep 2
     "$window_updates" 10 >"$work/writes" &
@@ -89,7 +102,8 @@ run_ns() {  # <program.ch8> <options...>
     program=$1; shift
     t0=$(now_ns)
     status=0
-    "$vantrel" "$@" "$program" >/dev/null || status=$?
+    # shellcheck disable=SC2086
+    $player "$@" "$program" >/dev/null || status=$?
     t1=$(now_ns)
     [ "$status" -eq 0 ] || { echo "vantrel: $program ended with status $status" >&2; exit 1; }
     echo $((t1 - t0))
@@ -152,6 +166,10 @@ achieved_rate 800
 achieved_rate 1100
 load_rate "hardly drawing" "$programs/sparse.asm" 30000 1541 10 205
 load_rate "sprites across the edge" "$programs/wrapping.asm" 60000 7170 4 88
+player=$xo_player
+cpu_share "XO-CHIP: both planes every frame, 60000/s" "$programs/planes.asm" 60000
+load_rate "XO-CHIP, both planes" "$programs/planes.asm" 60000 16003 2 40
+player=$vantrel
 
 # The highest rate: a calibration run of 197380 instructions, then a run of
 # about five seconds.

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -107,6 +109,42 @@ BENCHMARK(BM_RunLoopWithoutDrawing)
     ->Args({20000000, 2})
     ->Args({20000000, 3})
     ->Unit(benchmark::kMillisecond);
+
+// The XO-CHIP load of the window's benchmarks (bench/process/planes.asm):
+// frames of 1000 instructions that clear both planes and draw eight sprites
+// on both, run at the highest rate for state.range(0) instructions.
+void BM_RunXoChipPlanes(benchmark::State& state)
+{
+    std::ifstream file(VANTREL_XO_PLANES, std::ios::binary);
+    const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> image;
+    std::string error;
+    if (source.empty() || !asm_assemble(source, &image, &error)) {
+        state.SkipWithError(("cannot assemble " + std::string(VANTREL_XO_PLANES) + ": " + error).c_str());
+        return;
+    }
+    const uint64_t steps = static_cast<uint64_t>(state.range(0));
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* b = new BenchMachine(1000000000, &image, nullptr);
+        b->m.profile = *machine_profile_named("xo-chip");
+        const RunLimits limits = {UINT64_MAX, steps, false, {}, nullptr};
+        state.ResumeTiming();
+        const uint64_t before = allocations;
+        const RunResult r = run_program(&b->m, limits);
+        allocated += allocations - before;
+        benchmark::DoNotOptimize(r.steps);
+        state.PauseTiming();
+        if (r.steps != steps)
+            state.SkipWithError("the run stopped early");
+        delete b;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * steps));
+    state.counters["allocations_per_run"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RunXoChipPlanes)->ArgName("steps")->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 
 // The demo at 800 instructions a second for state.range(0) emulated seconds,
 // in its 64x32 scene, or (state.range(1) = 1) in its 128x64 scene, which key

@@ -36,7 +36,10 @@ int refuse(const std::string& message) {
 
 std::string known_profiles() {
     std::string names;
-    for (const MachineProfileName& p : machine_profiles()) names += (names.empty() ? "" : ", ") + std::string(p.name);
+    for (const MachineProfileName& p : machine_profiles()) {
+        if (!names.empty()) names += ", ";
+        names += p.name;
+    }
     return names;
 }
 

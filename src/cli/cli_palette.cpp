@@ -21,8 +21,11 @@ std::string colour_text(int32_t colour)
 std::string cli_palette_help()
 {
     std::string help = "set colors C0,C1,C2,C3 of cell values 0..3 (default ";
-    for (size_t i = 0; i < display_default_palette.size(); ++i)
-        help += (i ? "," : "") + colour_text(display_default_palette[i]);
+    for (size_t i = 0; i < display_default_palette.size(); ++i) {
+        if (i > 0)
+            help += ',';
+        help += colour_text(display_default_palette[i]);
+    }
     return help + ")";
 }
 

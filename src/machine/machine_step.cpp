@@ -18,8 +18,10 @@
 // machine_key_held, so no word and no register contents can reach outside the
 // Machine record.
 //
-// The XO-CHIP words live in functions of their own, reached only where the
-// other platforms find an undefined word, so their paths stay as they were.
+// The interpreter is compiled twice from one text: for XO-CHIP (Xo = true),
+// with its 64 KiB, its words and its skips, and for every other platform,
+// whose path then holds no test of them at all. machine_step picks one by
+// the profile, once per instruction.
 #include "machine/fonts.h"
 #include "machine/machine.h"
 #include "machine/machine_decode.h"
@@ -48,55 +50,51 @@ uint8_t random_byte(Machine* m)
     return static_cast<uint8_t>(m->random_state >> 56);
 }
 
-uint16_t address_mask(const Machine* m)
-{
-    return m->profile.xo_chip ? machine_xo_address_mask : machine_classic_address_mask;
-}
+template <bool Xo>
+constexpr uint16_t address_mask = Xo ? machine_xo_address_mask : machine_classic_address_mask;
 
-// XO-CHIP's skips pass over both words of F000 nnnn; PC is at its first.
-[[gnu::noinline]] void skip_xo(Machine* m)
-{
-    uint16_t word = 0;
-    machine_fetch(m->memory, m->PC, &word, true);
-    m->PC += word == machine_long_load_word ? 4 : 2;
-}
-
-// Passes over the next word; PC already points at it.
+// Passes over the next word; PC already points at it. XO-CHIP's skips pass
+// over both words of F000 nnnn.
+template <bool Xo>
 void skip_if(Machine* m, bool condition)
 {
     if (!condition)
         return;
-    if (m->profile.xo_chip)
-        skip_xo(m);
+    uint16_t word = 0;
+    if (Xo && machine_fetch(m->memory, m->PC, &word, true) && word == machine_long_load_word)
+        m->PC += 4;
     else
         m->PC += 2;
 }
 
+template <bool Xo>
 uint8_t& memory_at(Machine* m, uint32_t address)
 {
-    return m->memory[address & address_mask(m)];
+    return m->memory[address & address_mask<Xo>];
 }
 
 // The sprite of Dxyn as the display reads it: n bytes, or up to 32 for n = 0
 // (16 for an 8x16 sprite, 32 for a 16x16 one), for each selected plane. Near
 // the top of the platform's memory the bytes continue at 0x000, gathered into
 // `scratch` so the display never reads past it.
+template <bool Xo>
 const uint8_t* sprite_bytes(Machine* m, uint8_t n, bool wide_rule, std::array<uint8_t, 64>* scratch)
 {
-    const uint32_t mask = address_mask(m);
+    constexpr uint32_t mask = address_mask<Xo>;
     const uint32_t start = m->I & mask;
     const uint32_t count = static_cast<uint32_t>(display_sprite_bytes(&m->display, n, wide_rule) *
                                                  display_selected_planes(m->display));
     if (start + count <= mask + 1u)
         return &m->memory[start];
     for (uint32_t i = 0; i < count; ++i)
-        (*scratch)[i] = memory_at(m, start + i);
+        (*scratch)[i] = memory_at<Xo>(m, start + i);
     return scratch->data();
 }
 
 // Dxyn: the sprite at I, drawn under the profile's rules. A platform that
 // waits for the display ends its frame here. Kept out of machine_step, whose
 // other words then need fewer registers saved on every call.
+template <bool Xo>
 [[gnu::noinline]] MachineStep step_draw(Machine* m, uint8_t vx, uint8_t vy, uint8_t n)
 {
     const MachineProfile& p = m->profile;
@@ -110,7 +108,7 @@ const uint8_t* sprite_bytes(Machine* m, uint8_t n, bool wide_rule, std::array<ui
             .wide = p.lores_big_sprite == LoresBigSprite::sixteen_by_sixteen,
             .count_rows = p.hires_row_collisions && hires,
         };
-        const uint8_t* sprite = sprite_bytes(m, n, rules.wide, &scratch);
+        const uint8_t* sprite = sprite_bytes<Xo>(m, n, rules.wide, &scratch);
         m->V[0xF] = display_draw_sprite_with(&m->display, vx, vy, sprite, n, rules) & 0xFF;
     }
     if (p.display_wait == DisplayWait::always || (p.display_wait == DisplayWait::lores_only && !hires))
@@ -136,20 +134,19 @@ const uint8_t* sprite_bytes(Machine* m, uint8_t n, bool wide_rule, std::array<ui
 }
 
 // The deepest call: 15 nested calls, 16 under XO-CHIP.
-uint8_t deepest_call_of(const Machine* m)
-{
-    return m->profile.xo_chip ? deepest_xo_call : deepest_call;
-}
+template <bool Xo>
+constexpr uint8_t deepest_call_of = Xo ? deepest_xo_call : deepest_call;
 
 // Group 0: decided on kk alone; x is not looked at. The original CHIP-8 has
 // only 00E0 and 00EE of it.
+template <bool Xo>
 MachineStep step_system(Machine* m, uint16_t word)
 {
     const uint8_t kk = word & 0xFF;
     const bool whole = m->profile.lores_whole_scroll;
     if (m->profile.chip8_only && kk != 0xE0 && kk != 0xEE)
         return step_undefined;
-    if (m->profile.xo_chip && ((kk & 0xF0) == 0xD0 || kk == 0xFE || kk == 0xFF))
+    if (Xo && ((kk & 0xF0) == 0xD0 || kk == 0xFE || kk == 0xFF))
         return step_system_xo(m, kk);
     if ((kk & 0xF0) == 0xC0) {                              // 00Cn  scroll down n
         display_scroll_down(&m->display, kk & 0xF, whole);
@@ -158,7 +155,7 @@ MachineStep step_system(Machine* m, uint16_t word)
     switch (kk) {
     case 0xE0: display_clear(&m->display); break;           // 00E0  clear
     case 0xEE:                                              // 00EE  PC := stack[SP--]
-        if (m->SP == 0 || m->SP > deepest_call_of(m))
+        if (m->SP == 0 || m->SP > deepest_call_of<Xo>)
             return step_undefined;
         m->PC = m->stack[m->SP];
         --m->SP;
@@ -257,12 +254,13 @@ MachineStep step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
 
 // Group E: key skips. A Vx of 16 or more names no key: machine_key_held
 // reports it as not held.
+template <bool Xo>
 MachineStep step_key_skip(Machine* m, uint8_t x, uint8_t kk)
 {
     const bool held = machine_key_held(m, m->V[x]) != 0;
     switch (kk) {
-    case 0x9E: skip_if(m, held); break;                     // Ex9E  skip if key Vx held
-    case 0xA1: skip_if(m, !held); break;                    // ExA1  skip if key Vx not held
+    case 0x9E: skip_if<Xo>(m, held); break;                 // Ex9E  skip if key Vx held
+    case 0xA1: skip_if<Xo>(m, !held); break;                // ExA1  skip if key Vx not held
     default: return step_undefined;
     }
     return step_done;
@@ -289,13 +287,13 @@ void wait_for_key_release(Machine* m, uint8_t x)
 // or from I, I + 1, ...; I stays.
 [[gnu::noinline]] MachineStep step_range_xo(Machine* m, uint8_t x, uint8_t y, uint8_t n)
 {
-    if (!m->profile.xo_chip || (n != 2 && n != 3))
+    if (n != 2 && n != 3)
         return step_undefined;
     const int step = x <= y ? 1 : -1;
     const int count = (x <= y ? y - x : x - y) + 1;
     for (int i = 0; i < count; ++i) {
         uint8_t& reg = m->V[static_cast<unsigned>(x + i * step)];
-        uint8_t& byte = memory_at(m, m->I + static_cast<uint32_t>(i));
+        uint8_t& byte = memory_at<true>(m, m->I + static_cast<uint32_t>(i));
         if (n == 2)
             byte = reg;
         else
@@ -321,7 +319,7 @@ void wait_for_key_release(Machine* m, uint8_t x)
     case 0x02:                                              // F002  pattern := [I..I+15]
         if (x != 0) return step_undefined;
         for (uint32_t i = 0; i < m->pattern.size(); ++i)
-            m->pattern[i] = memory_at(m, m->I + i);
+            m->pattern[i] = memory_at<true>(m, m->I + i);
         m->pattern_loaded = true;
         return step_done;
     case 0x3A:                                              // Fx3A  pitch := Vx
@@ -333,15 +331,17 @@ void wait_for_key_release(Machine* m, uint8_t x)
 
 // The flag bytes Fx75 and Fx85 reach: V0 to Vx for x up to 7, or up to F
 // under XO-CHIP.
+template <bool Xo>
 uint8_t last_flag(const Machine* m, uint8_t x)
 {
-    const uint8_t count = m->profile.xo_chip ? static_cast<uint8_t>(m->user_flags.size()) : classic_flags;
+    const uint8_t count = Xo ? static_cast<uint8_t>(m->user_flags.size()) : classic_flags;
     return std::min<uint8_t>(x, count - 1);
 }
 
 // Group F: timers, keys, I and the memory and flag-store copies. The original
 // CHIP-8 has neither the large font nor the flag store, and leaves I past the
 // bytes that Fx55 and Fx65 copy.
+template <bool Xo>
 MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
 {
     uint8_t& vx = m->V[x];
@@ -368,48 +368,48 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
         m->I = large_font_glyph(vx);
         break;
     case 0x33:                                              // Fx33  [I..I+2] := BCD(Vx)
-        memory_at(m, m->I) = vx / 100;
-        memory_at(m, m->I + 1) = vx / 10 % 10;
-        memory_at(m, m->I + 2) = vx % 10;
+        memory_at<Xo>(m, m->I) = vx / 100;
+        memory_at<Xo>(m, m->I + 1) = vx / 10 % 10;
+        memory_at<Xo>(m, m->I + 2) = vx % 10;
         break;
     case 0x55:                                              // Fx55  [I..I+x] := V0..Vx
         for (uint32_t i = 0; i <= x; ++i)
-            memory_at(m, m->I + i) = m->V[i];
+            memory_at<Xo>(m, m->I + i) = m->V[i];
         if (m->profile.memory_moves_i)
             m->I += x + 1;
         break;
     case 0x65:                                              // Fx65  V0..Vx := [I..I+x]
         for (uint32_t i = 0; i <= x; ++i)
-            m->V[i] = memory_at(m, m->I + i);
+            m->V[i] = memory_at<Xo>(m, m->I + i);
         if (m->profile.memory_moves_i)
             m->I += x + 1;
         break;
     case 0x75: {                                            // Fx75  flags := V0..Vx (x <= 7)
         if (chip8_only) return step_undefined;
-        const uint8_t last = last_flag(m, x);
+        const uint8_t last = last_flag<Xo>(m, x);
         std::copy(m->V.begin(), m->V.begin() + last + 1, m->user_flags.begin());
         break;
     }
     case 0x85: {                                            // Fx85  V0..Vx := flags (x <= 7)
         if (chip8_only) return step_undefined;
-        const uint8_t last = last_flag(m, x);
+        const uint8_t last = last_flag<Xo>(m, x);
         std::copy(m->user_flags.begin(), m->user_flags.begin() + last + 1, m->V.begin());
         break;
     }
-    default: return m->profile.xo_chip ? step_misc_xo(m, x, kk) : step_undefined;
+    default: return Xo ? step_misc_xo(m, x, kk) : step_undefined;
     }
     return step_done;
 }
 
-}  // namespace
-
-MachineStep machine_step(Machine* m)
+// One instruction of XO-CHIP (Xo) or of the other platforms.
+template <bool Xo>
+[[gnu::always_inline]] inline MachineStep step(Machine* m)
 {
     // A word at 0xFFF would take its low byte from past the 4 KiB; PC can get
     // there by running on, skipping or returning, and finds nothing defined.
     // XO-CHIP's PC wraps at 64 KiB instead, and every address holds a word.
     uint16_t word = 0;
-    const bool whole = machine_fetch(m->memory, m->PC, &word, m->profile.xo_chip);
+    const bool whole = machine_fetch(m->memory, m->PC, &word, Xo);
     m->PC += 2;
     if (!whole)
         return step_undefined;
@@ -423,20 +423,20 @@ MachineStep machine_step(Machine* m)
     const uint8_t vy = m->V[y];
 
     switch (machine_word_group(word)) {
-    case 0x0: return step_system(m, word);
+    case 0x0: return step_system<Xo>(m, word);
     case 0x1: m->PC = nnn; break;                           // 1nnn  PC := nnn
     case 0x2:                                               // 2nnn  stack[++SP] := PC; PC := nnn
-        if (m->SP >= deepest_call_of(m))
+        if (m->SP >= deepest_call_of<Xo>)
             return step_undefined;
         m->stack[++m->SP] = m->PC;
         m->PC = nnn;
         break;
-    case 0x3: skip_if(m, vx == kk); break;                  // 3xkk  skip if Vx == kk
-    case 0x4: skip_if(m, vx != kk); break;                  // 4xkk  skip if Vx != kk
+    case 0x3: skip_if<Xo>(m, vx == kk); break;              // 3xkk  skip if Vx == kk
+    case 0x4: skip_if<Xo>(m, vx != kk); break;              // 4xkk  skip if Vx != kk
     case 0x5:                                               // 5xy0  skip if Vx == Vy
         if (n != 0)
-            return step_range_xo(m, x, y, n);               // 5xy2, 5xy3
-        skip_if(m, vx == vy);
+            return Xo ? step_range_xo(m, x, y, n) : step_undefined;  // 5xy2, 5xy3
+        skip_if<Xo>(m, vx == vy);
         break;
     case 0x6: vx = kk; break;                               // 6xkk  Vx := kk
     case 0x7: vx += kk; break;                              // 7xkk  Vx += kk; no flag
@@ -444,18 +444,32 @@ MachineStep machine_step(Machine* m)
     case 0x9:                                               // 9xy0  skip if Vx != Vy
         if (n != 0)
             return step_undefined;
-        skip_if(m, vx != vy);
+        skip_if<Xo>(m, vx != vy);
         break;
     case 0xA: m->I = nnn; break;                            // Annn  I := nnn
     case 0xB:                                               // Bnnn  PC := (nnn + V0) mod 0x1000
-        m->PC = (nnn + m->V[m->profile.jump_by_vx ? x : 0]) & address_mask(m);  // or Bxnn: + Vx
+        m->PC = (nnn + m->V[m->profile.jump_by_vx ? x : 0]) & address_mask<Xo>;  // or Bxnn: + Vx
         break;
     case 0xC: vx = random_byte(m) & kk; break;              // Cxkk  Vx := random byte & kk
-    case 0xD: return step_draw(m, vx, vy, n);               // Dxyn  draw sprite [I]; VF := collision
-    case 0xE: return step_key_skip(m, x, kk);
-    case 0xF: return step_misc(m, x, kk);
+    case 0xD: return step_draw<Xo>(m, vx, vy, n);           // Dxyn  draw sprite [I]; VF := collision
+    case 0xE: return step_key_skip<Xo>(m, x, kk);
+    case 0xF: return step_misc<Xo>(m, x, kk);
     }
     return step_done;
+}
+
+[[gnu::noinline]] MachineStep step_xo(Machine* m)
+{
+    return step<true>(m);
+}
+
+}  // namespace
+
+MachineStep machine_step(Machine* m)
+{
+    if (m->profile.xo_chip)
+        return step_xo(m);
+    return step<false>(m);
 }
 
 void machine_seed_random(Machine* m, uint32_t seed)

@@ -71,7 +71,15 @@ void machine_seed_random(Machine* m, uint32_t seed);
 int machine_load_rom(Machine* m, const char* path, const char** reason = nullptr);
 
 // Executes one instruction and says what it did. Never ends the process.
-MachineStep machine_step(Machine* m);
+// The interpreter comes in two builds, one for XO-CHIP and one for every
+// other platform; the choice is made here, inlined in the caller, where it
+// costs the other platforms' path less than a test inside the interpreter.
+MachineStep machine_step_classic(Machine* m);
+MachineStep machine_step_xo(Machine* m);
+inline MachineStep machine_step(Machine* m)
+{
+    return m->profile.xo_chip ? machine_step_xo(m) : machine_step_classic(m);
+}
 
 // One step of the delay and sound timers: each falls by `decrement`, and stops
 // at 0 instead of wrapping.

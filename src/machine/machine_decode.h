@@ -22,14 +22,14 @@ inline constexpr uint32_t machine_last_fetch_address = machine_classic_memory_si
 // at 0xFFFF takes its low byte from 0x0000.
 inline bool machine_fetch(const MachineMemory& memory, uint32_t address, uint16_t* word, bool wide = false)
 {
-    if (address <= machine_last_fetch_address) {
-        *word = static_cast<uint16_t>(memory[address] << 8 | memory[address + 1]);
+    if (address > machine_last_fetch_address) [[unlikely]] {
+        if (!wide)
+            return false;
+        *word = static_cast<uint16_t>(memory[address & machine_xo_address_mask] << 8 |
+                                      memory[(address + 1) & machine_xo_address_mask]);
         return true;
     }
-    if (!wide)
-        return false;
-    *word = static_cast<uint16_t>(memory[address & machine_xo_address_mask] << 8 |
-                                  memory[(address + 1) & machine_xo_address_mask]);
+    *word = static_cast<uint16_t>(memory[address] << 8 | memory[address + 1]);
     return true;
 }
 

@@ -20,8 +20,9 @@
 //
 // The interpreter is compiled twice from one text: for XO-CHIP (Xo = true),
 // with its 64 KiB, its words and its skips, and for every other platform,
-// whose path then holds no test of them at all. machine_step picks one by
-// the profile, once per instruction.
+// whose path then holds no test of them at all: machine_step_xo and
+// machine_step_classic. machine_step (machine.h) picks one by the profile,
+// inlined in its caller.
 #include "machine/fonts.h"
 #include "machine/machine.h"
 #include "machine/machine_decode.h"
@@ -212,8 +213,9 @@ void clear_flag_if(Machine* m, bool condition)
 // in when VF is written, which decides the outcome when x or y is F: 8xy4
 // writes VF last, so with x = F the carry wins; the others write VF first and
 // then compute from the registers as they stand, the new flag included. The
-// original CHIP-8 also clears VF in the logic operations.
-MachineStep step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
+// original CHIP-8 also clears VF in the logic operations. Inlined into both
+// interpreters: a call would cost the common words more than they do.
+[[gnu::always_inline]] inline MachineStep step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
 {
     uint8_t& vx = m->V[x];
     const uint8_t& vy = m->V[y];
@@ -458,18 +460,16 @@ template <bool Xo>
     return step_done;
 }
 
-[[gnu::noinline]] MachineStep step_xo(Machine* m)
-{
-    return step<true>(m);
-}
-
 }  // namespace
 
-MachineStep machine_step(Machine* m)
+MachineStep machine_step_classic(Machine* m)
 {
-    if (m->profile.xo_chip)
-        return step_xo(m);
     return step<false>(m);
+}
+
+MachineStep machine_step_xo(Machine* m)
+{
+    return step<true>(m);
 }
 
 void machine_seed_random(Machine* m, uint32_t seed)

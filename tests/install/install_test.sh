@@ -158,8 +158,9 @@ check_manual() {
     done
 }
 
-# The instruction forms of the assembler's own table ({"SE", {reg, byte}, 0x3000}), one
+# The instruction forms of the assembler's own tables ({"SE", {reg, byte}, 0x3000}), one
 # "MNEMONIC pattern" a line with the word's fields written as letters ("SE 3xkk"), sorted.
+# XO-CHIP's plane mask stands in x ("PLANE Fn01").
 forms_of_assembler() {
     sed -n 's/^ *{"\([A-Z][A-Z0-9]*\)", *{\([^}]*\)}, *0x\([0-9A-F]\{4\}\)},.*/\1 \2 \3/p' \
         "$source_dir"/src/asm/*.cpp "$source_dir"/src/asm/*.h |
@@ -172,6 +173,7 @@ forms_of_assembler() {
                 else if (slot == "addr") { d[2] = "n"; d[3] = "n"; d[4] = "n" }
                 else if (slot == "byte") { d[3] = "k"; d[4] = "k" }
                 else if (slot == "nibble") d[4] = "n"
+                else if (slot == "plane") d[2] = "n"
             }
             print $1, d[1] d[2] d[3] d[4]
         }' | sort -u
@@ -215,11 +217,15 @@ check_asm_manual() {
         case $text in *"$option"*) ;; *) fail "the page does not describe $option" ;; esac
     done
 
-    # Every form of the assembler's table has its entry, "CLS" then "00E0: ...", and no other.
+    # Every form of the assembler's tables has its entry, "CLS" then "00E0: ...", and no other:
+    # XO-CHIP's in a section of their own.
     forms_of_assembler >"$scratch/forms"
-    [ "$(wc -l <"$scratch/forms")" -ge 40 ] || fail "found only $(wc -l <"$scratch/forms") forms in src/asm"
+    [ "$(wc -l <"$scratch/forms")" -ge 47 ] || fail "found only $(wc -l <"$scratch/forms") forms in src/asm"
     entries_of_page "$page" INSTRUCTIONS >"$scratch/entries"
-    awk -F '\t' '{ split($1, w, " "); print w[1], substr($2, 1, 4) }' "$scratch/entries" | sort -u >"$scratch/documented"
+    entries_of_page "$page" 'XO\-CHIP INSTRUCTIONS' >"$scratch/xo-entries"
+    [ "$(wc -l <"$scratch/xo-entries")" -ge 7 ] || fail "the page has no XO-CHIP INSTRUCTIONS with their entries"
+    cat "$scratch/entries" "$scratch/xo-entries" |
+        awk -F '\t' '{ split($1, w, " "); print w[1], substr($2, 1, 4) }' | sort -u >"$scratch/documented"
     diff -u "$scratch/forms" "$scratch/documented" || fail "the instructions of the page are not the assembler's"
 
     # Each entry's operands, filled in, assemble to the word it names.
@@ -231,6 +237,18 @@ check_asm_manual() {
         fail "the page's instructions do not assemble: $(cat "$scratch/asm.log")"
     [ "$(od -An -tx1 "$scratch/entries.ch8" | tr -d ' \n')" = "$(cat "$scratch/expected.hex")" ] ||
         fail "the page's instructions do not assemble to the words it gives: $(paste -d' ' "$scratch/entries.asm" -)"
+
+    # And XO-CHIP's, after PROFILE xo-chip, with a plane mask of 2 and the four-byte load's
+    # word after its F000.
+    { echo "PROFILE xo-chip"
+      sed 's/\t.*//; s/\<Vx\>/V1/g; s/\<Vy\>/V2/g; s/\<addr\>/0x1345/g; s/\<n\>/2/g' "$scratch/xo-entries"
+    } >"$scratch/xo.asm"
+    cut -f2 "$scratch/xo-entries" | sed 's/:$//; s/^F000$/F0001345/; s/x/1/; s/y/2/; s/n/2/' |
+        tr 'A-F' 'a-f' | tr -d '\n' >"$scratch/xo-expected.hex"
+    "$assembler" "$scratch/xo.asm" "$scratch/xo.ch8" >"$scratch/asm.log" 2>&1 ||
+        fail "the page's XO-CHIP instructions do not assemble: $(cat "$scratch/asm.log")"
+    [ "$(od -An -tx1 "$scratch/xo.ch8" | tr -d ' \n')" = "$(cat "$scratch/xo-expected.hex")" ] ||
+        fail "the page's XO-CHIP instructions do not assemble to the words it gives: $(cat "$scratch/xo.asm")"
 
     # Every directive the assembler knows has its entry.
     for directive in $(grep -ho '== "[A-Z]*"' "$source_dir"/src/asm/*.cpp | tr -d '=" ' | sort -u); do

@@ -2,11 +2,13 @@
 // emulated clock, and reports the screen, the state and how the run ended.
 #include "machine/machine.h"
 #include "machine/machine_decode.h"
+#include "runner/audio_file.h"
 #include "runner/run.h"
 #include "runner/run_command_line.h"
 #include "runner/screen_png.h"
 #include "runner/screen_text.h"
 #include "runner/state_json.h"
+#include "sound/sound_score.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -74,9 +76,16 @@ int run(const RunOptions& o)
         return 1;
     }
 
-    const RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
+    RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
+    // A machine that does not sound still has its run's length of silence.
+    SoundScore sound;
+    if (!o.audio.empty() && cli_sound_wanted(o.sound, o.profile_name)) {
+        limits.sound = &sound;
+        limits.volume = static_cast<uint8_t>(o.volume);
+    }
     const RunResult result = run_program(&machine, limits);
     int status = result.end == RunEnd::undefined ? 1 : 0;
+    bool failed = false;
 
     std::string trace_error;
     if (trace && trace != stdout) {
@@ -96,6 +105,7 @@ int run(const RunOptions& o)
     if (!trace_error.empty()) {
         report(trace_error);
         status = 1;
+        failed = true;
     }
 
     std::string error;
@@ -105,6 +115,7 @@ int run(const RunOptions& o)
         if (!screen_png_compare(&machine.display, look, o.expect, &differing, &error)) {
             report(error);
             status = 1;
+            failed = true;
         } else if (differing > 0) {
             report("the screen differs from '" + o.expect + "' in " + std::to_string(differing) +
                    (differing == 1 ? " cell" : " cells"));
@@ -115,6 +126,26 @@ int run(const RunOptions& o)
     if (!o.screenshot.empty() && !screen_png_write(&machine.display, look, o.screenshot, &error)) {
         report(error);
         status = 1;
+        failed = true;
+    }
+    // The sound is written last, and only when the run did all else it was
+    // asked; an undefined instruction is how the program ended, not a failure.
+    if (!o.audio.empty() && !failed) {
+        const uint64_t samples = sound_score_sample_at(result.ms);
+        std::string why;
+        if (o.audio == "-") {
+            audio_file_write(stdout, sound, samples, &why);
+        } else if (FILE* f = fopen(o.audio.c_str(), "wb")) {
+            const bool written = audio_file_write(f, sound, samples, &why);
+            if (fclose(f) != 0 && written)
+                why = strerror(errno);
+        } else {
+            why = strerror(errno);
+        }
+        if (!why.empty()) {
+            report("cannot write audio '" + o.audio + "': " + why);
+            status = 1;
+        }
     }
     if (fflush(stdout) != 0 || ferror(stdout)) {
         report(std::string("cannot write standard output: ") + strerror(errno));

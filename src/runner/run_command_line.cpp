@@ -4,6 +4,9 @@
 #include "cli/cli.h"
 #include "cli/int_option.h"
 #include "runner/profile_option.h"
+#include "sound/sound_score.h"
+
+#include <sys/stat.h>
 
 #include <argtable2.h>
 
@@ -46,6 +49,7 @@ struct Table {
     std::string scale_help = help_as(scale_option, "pixels per 128x64 cell in pictures");
     std::string background_help = help_as(background_option, "color of unlit pixels, 0xRRGGBB");
     std::string foreground_help = help_as(foreground_option, "color of lit pixels, 0xRRGGBB");
+    std::string volume_help = help_as(volume_option, "the buzzer's volume in --audio, 0 to 100");
 
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_dbl* seconds = arg_dbl0(nullptr, "seconds", "<real>", "emulated seconds to run (default 10)");
@@ -61,6 +65,9 @@ struct Table {
     arg_lit* state = arg_lit0(nullptr, "state", "print the final machine state as JSON");
     arg_str* screenshot = arg_str0(nullptr, "screenshot", "<file>", "write the final screen as a PNG");
     arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (else status 3)");
+    arg_str* audio = arg_str0(nullptr, "audio", "<file>", "write the run's sound as a WAV file");
+    arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer in --audio (default off for vantrel)");
+    arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
@@ -69,8 +76,9 @@ struct Table {
     arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");
     struct arg_end* end = arg_end(5);
 
-    void* entries[21] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
-                         state, screenshot, expect, scale, background, foreground, help, version, file, end};
+    void* entries[24] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
+                         state, screenshot, expect, audio, sound, volume, scale, background, foreground, help,
+                         version, file, end};
 
     Table() = default;
     Table(const Table&) = delete;
@@ -79,6 +87,53 @@ struct Table {
 };
 
 std::string text_or_empty(const arg_str* s) { return s->count > 0 ? s->sval[0] : ""; }
+
+bool same_file(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// --sound, --volume and --audio, once *o's other settings are read; false
+// after a refusal.
+bool check_audio(const Table& t, RunOptions* o)
+{
+    o->sound = CliSound::by_profile;
+    if (t.sound->count > 0 && !cli_sound_parse(t.sound->sval[0], &o->sound)) {
+        refuse(cli_sound_refusal(t.sound->sval[0]));
+        print_hint();
+        return false;
+    }
+    if (!check_range(volume_option, t.volume->ival[0])) {
+        print_hint();
+        return false;
+    }
+    o->volume = t.volume->ival[0];
+    o->audio = text_or_empty(t.audio);
+    if (o->audio.empty())
+        return true;
+    if (sound_score_sample_at(o->max_ms) > sound_wav_max_samples) {
+        char line[128];
+        snprintf(line, sizeof line, "--audio: a WAV file holds at most %llu s of sound, less than --seconds asks for",
+                 static_cast<unsigned long long>(sound_wav_max_samples / sound_wav_rate));
+        refuse(line);
+        print_hint();
+        return false;
+    }
+    const std::string key_file = t.keys->count > 0 && t.keys->sval[0][0] == '@' ? t.keys->sval[0] + 1 : "";
+    const std::pair<std::string, const char*> others[] = {{o->file, "the program file"},
+                                                          {key_file, "the key script"},
+                                                          {o->expect, "the expected screen"},
+                                                          {o->trace, "the trace"},
+                                                          {o->screenshot, "the screenshot"}};
+    for (const auto& [path, what] : others) {
+        if (!path.empty() && (path == o->audio || same_file(path, o->audio))) {
+            refuse("cannot write audio '" + o->audio + "': is " + what);
+            return false;
+        }
+    }
+    return true;
+}
 
 int read_table(Table& t, int argc, char** argv, RunOptions* o)
 {
@@ -91,6 +146,7 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     t.foreground->ival[0] = foreground_option.fallback;
     t.seconds->dval[0] = 10;
     t.seed->ival[0] = 1;
+    t.volume->ival[0] = volume_option.fallback;
 
     const int errors = arg_parse(argc, argv, t.entries);
 
@@ -150,6 +206,8 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->screenshot = text_or_empty(t.screenshot);
     o->expect = text_or_empty(t.expect);
     o->file = t.file->filename[0];
+    if (!check_audio(t, o))
+        return 1;
 
     std::string error;
     const std::string quirks = text_or_empty(t.quirks);

@@ -1,7 +1,7 @@
 // The machine's state at the end of a run as one line of JSON: how the run
 // ended, its steps and emulated milliseconds, the registers, the live part of
 // the stack, the mode, the held keys, the flag store, the profile and the
-// quirks in force. Numbers are decimal.
+// quirks in force, and the buzzer's pitch and pattern. Numbers are decimal.
 #pragma once
 
 #include "runner/run.h"

@@ -3,6 +3,7 @@
 
 #include "cli/int_option.h"
 #include "cli/cli.h"
+#include "cli/cli_sound.h"
 #include "machine/machine.h"
 #include "window/window_surface.h"
 
@@ -24,15 +25,18 @@ struct Options {
     std::string freq_help = int_option_help(freq_option);
     std::string background_help = int_option_help(background_option);
     std::string foreground_help = int_option_help(foreground_option);
+    std::string volume_help = int_option_help(volume_option);
 
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
+    arg_str* sound = arg_str0(nullptr, "sound", "on|off", "sound the buzzer (default off on vantrel's machine, else on)");
+    arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[7] = {scale, freq, background, foreground, help, file, end};
+    void* entries[9] = {scale, freq, background, foreground, sound, volume, help, file, end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -54,7 +58,8 @@ bool check_range(const IntOption& r, int32_t value)
     return false;
 }
 
-int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv, Options& o)
+int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv, Options& o,
+                     WindowSoundChoice* sound)
 {
     if (arg_nullcheck(o.entries) != 0)
         return 1;
@@ -63,6 +68,7 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
     o.freq->ival[0] = freq_option.fallback;
     o.background->ival[0] = background_option.fallback;
     o.foreground->ival[0] = foreground_option.fallback;
+    o.volume->ival[0] = volume_option.fallback;
 
     int errors = arg_parse(argc, argv, o.entries);
 
@@ -88,6 +94,16 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         print_hint();
         return 1;
     }
+    CliSound sound_choice = CliSound::by_profile;
+    if (o.sound->count > 0 && !cli_sound_parse(o.sound->sval[0], &sound_choice)) {
+        printf("%s: %s\n", program_name, cli_sound_refusal(o.sound->sval[0]).c_str());
+        print_hint();
+        return 1;
+    }
+    if (!check_range(volume_option, o.volume->ival[0])) {
+        print_hint();
+        return 1;
+    }
     if (argc == 1) {
         print_hint();
         return 1;
@@ -109,13 +125,17 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], reason);
         return 1;
     }
+    if (sound) {
+        sound->on = cli_sound_wanted(sound_choice, "vantrel");
+        sound->volume = static_cast<uint8_t>(o.volume->ival[0]);
+    }
     return 0;
 }
 
 }  // namespace
 
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv)
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowSoundChoice* sound)
 {
     Options options;
-    return parse_with_table(m, picture, argc, argv, options);
+    return parse_with_table(m, picture, argc, argv, options, sound);
 }

@@ -66,7 +66,7 @@ struct Table {
     arg_str* screenshot = arg_str0(nullptr, "screenshot", "<file>", "write the final screen as a PNG");
     arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (else status 3)");
     arg_str* audio = arg_str0(nullptr, "audio", "<file>", "write the run's sound as a WAV file");
-    arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer in --audio (default off for vantrel)");
+    arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer in --audio (default off on profile vantrel)");
     arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());

@@ -120,6 +120,15 @@ bool check_audio(const Table& t, RunOptions* o)
         print_hint();
         return false;
     }
+    if (o->audio == "-") {
+        const char* other = o->trace == "-" ? "the trace" : o->screen ? "the screen" : o->state ? "the state"
+                          : o->screenshot == "-" ? "the screenshot" : nullptr;
+        if (other) {
+            refuse(std::string("cannot write audio to standard output: it carries ") + other);
+            return false;
+        }
+        return true;
+    }
     const std::string key_file = t.keys->count > 0 && t.keys->sval[0][0] == '@' ? t.keys->sval[0] + 1 : "";
     const std::pair<std::string, const char*> others[] = {{o->file, "the program file"},
                                                           {key_file, "the key script"},

@@ -189,6 +189,10 @@ TEST(RunAudio, ARefusedOrFailedRunLeavesThePathAsItWas)
          "vantrel-run: cannot write audio '" + wav + "': is the expected screen\n"},
         {"the audio is the key script", {"--audio=" + wav, "--keys=@" + wav, program},
          "vantrel-run: cannot write audio '" + wav + "': is the key script\n"},
+        {"the WAV file and the state on standard output", {"--audio=-", "--state", program},
+         "vantrel-run: cannot write audio to standard output: it carries the state\n"},
+        {"the WAV file and the trace on standard output", {"--audio=-", "--trace=-", program},
+         "vantrel-run: cannot write audio to standard output: it carries the trace\n"},
         {"too long for a WAV file", {"--audio=" + wav, "--seconds=100000", program},
          "vantrel-run: --audio: a WAV file holds at most 48695 s of sound, less than --seconds asks for\n"},
     };

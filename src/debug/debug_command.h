@@ -91,10 +91,10 @@ struct DebugCommand {
     uint32_t count = 0;          // step, next, reverse-step: instructions (1); x: bytes;
                                  // dis: instructions; delete: the number, 0 = all
     bool has_condition = false;  // break, tbreak
-    DebugCondition condition;
-    DebugOperand operand;        // print, set
+    DebugCondition condition{};
+    DebugOperand operand{};      // print, set
     uint16_t value = 0;          // set
-    DebugWatchTarget watch;      // watch
+    DebugWatchTarget watch{};    // watch
     uint8_t key = 0;             // press, release: 0x0 to 0xF
     DebugCommandKind topic = DebugCommandKind::nothing;  // help COMMAND; nothing = all
     bool operator==(const DebugCommand&) const = default;

@@ -37,7 +37,7 @@ struct DebugOperand {
 enum class DebugCompare : uint8_t { equal, not_equal, less, less_equal, greater, greater_equal };
 
 struct DebugCondition {
-    DebugOperand left;
+    DebugOperand left{};
     DebugCompare compare = DebugCompare::equal;
     uint16_t value = 0;
     bool operator==(const DebugCondition&) const = default;

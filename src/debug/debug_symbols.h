@@ -46,9 +46,9 @@ struct DebugSourceLine {
 };
 
 struct DebugSymbols {
-    std::vector<DebugLabel> labels;       // in the order of the file
-    std::vector<std::string> files;
-    std::vector<DebugSourceLine> lines;   // in the order of the file
+    std::vector<DebugLabel> labels = {};      // in the order of the file
+    std::vector<std::string> files = {};
+    std::vector<DebugSourceLine> lines = {};  // in the order of the file
     uint32_t end = 0;                     // the first address past the program; 0 = not known
     bool operator==(const DebugSymbols&) const = default;
 };

@@ -395,50 +395,60 @@ bool debug_parse_command(std::string_view line, const DebugContext& context, Deb
 std::string debug_command_text(const DebugCommand& command)
 {
     std::string text(debug_command_name(command.kind));
+    // Appended piece by piece: g++ 12 at -O3 takes " " + a temporary for an overlapping copy (-Wrestrict).
+    auto add = [&text](const std::string& word) {
+        text += ' ';
+        text += word;
+    };
     switch (command.kind) {
     case Kind::break_:
     case Kind::tbreak:
         if (command.has_address)
-            text += " " + debug_hex4(command.address);
-        if (command.has_condition)
-            text += " if " + debug_condition_text(command.condition);
+            add(debug_hex4(command.address));
+        if (command.has_condition) {
+            add("if");
+            add(debug_condition_text(command.condition));
+        }
         break;
     case Kind::delete_:
         if (command.count != 0)
-            text += " " + std::to_string(command.count);
+            add(std::to_string(command.count));
         break;
     case Kind::watch:
         if (command.watch.kind == DebugWatchKind::v)
-            text += " " + debug_operand_text({DebugPlace::v, command.watch.first});
+            add(debug_operand_text({DebugPlace::v, command.watch.first}));
         else if (command.watch.kind == DebugWatchKind::i)
             text += " I";
         else if (command.watch.first == command.watch.last)
-            text += " " + debug_hex4(command.watch.first);
+            add(debug_hex4(command.watch.first));
         else
-            text += " " + debug_hex4(command.watch.first) + ".." + debug_hex4(command.watch.last);
+            add(debug_hex4(command.watch.first) + ".." + debug_hex4(command.watch.last));
         break;
     case Kind::step:
     case Kind::next:
     case Kind::reverse_step:
-        text += " " + std::to_string(command.count);
+        add(std::to_string(command.count));
         break;
     case Kind::until:
-        text += " " + debug_hex4(command.address);
+        add(debug_hex4(command.address));
         break;
     case Kind::print:
-        text += " " + debug_operand_text(command.operand);
+        add(debug_operand_text(command.operand));
         break;
     case Kind::examine:
-        text += " " + debug_hex4(command.address) + " " + std::to_string(command.count);
+        add(debug_hex4(command.address));
+        add(std::to_string(command.count));
         break;
     case Kind::disassemble:
-        if (command.has_address)
-            text += " " + debug_hex4(command.address) + " " + std::to_string(command.count);
+        if (command.has_address) {
+            add(debug_hex4(command.address));
+            add(std::to_string(command.count));
+        }
         break;
     case Kind::set:
-        text += " " + debug_operand_text(command.operand) + " = " +
-                (debug_operand_limit(command.operand) == 0xFFFF ? debug_hex4(command.value)
-                                                                : std::to_string(command.value));
+        add(debug_operand_text(command.operand));
+        add("=");
+        add(debug_operand_limit(command.operand) == 0xFFFF ? debug_hex4(command.value) : std::to_string(command.value));
         break;
     case Kind::press:
     case Kind::release:
@@ -449,7 +459,7 @@ std::string debug_command_text(const DebugCommand& command)
         if (command.topic == Kind::info_breakpoints)
             text += " info";
         else if (command.topic != Kind::nothing)
-            text += " " + std::string(debug_command_name(command.topic));
+            add(std::string(debug_command_name(command.topic)));
         break;
     default:
         break;

@@ -295,7 +295,13 @@ std::string debug_operand_text(const DebugOperand& operand)
     case DebugPlace::sp: return "SP";
     case DebugPlace::dt: return "DT";
     case DebugPlace::st: return "ST";
-    case DebugPlace::memory: return "[" + debug_hex4(operand.index) + "]";
+    case DebugPlace::memory: {
+        // Appended, not "[" + ...: g++ 12 at -O3 takes that for an overlapping copy (-Wrestrict).
+        std::string text = "[";
+        text += debug_hex4(operand.index);
+        text += ']';
+        return text;
+    }
     }
     return "?";
 }

@@ -19,9 +19,11 @@
 //     if (debug_break_at(points, m.PC) && debug_break_match(points, m)) {
 //         hit = debug_break_hit(&points, m); stop before it }
 //     word = the instruction at PC; pc = m.PC; machine_step(&m);
-//     if (debug_watch_changed(points, m)) {
+//     if (!points.watchpoints.empty() && debug_watch_changed(points, m)) {
 //         debug_watch_take(&points, m, &changes); stop after it, naming pc and word }
 //
+// With no point at all (debug_points_empty) a run can take the loop without
+// checks; the checks themselves cost about 0.3 to 0.5 ns an instruction.
 // After the debugger itself changes the machine (set, a restored snapshot),
 // debug_watch_rebase takes the new values as the watched ones.
 #pragma once
@@ -74,6 +76,11 @@ bool debug_points_delete(DebugPoints* points, int number);
 
 // Deletes every point; the numbering goes on.
 void debug_points_delete_all(DebugPoints* points);
+
+inline bool debug_points_empty(const DebugPoints& points)
+{
+    return points.breakpoints.empty() && points.watchpoints.empty();
+}
 
 inline bool debug_break_at(const DebugPoints& points, uint16_t pc)
 {

@@ -23,6 +23,7 @@ TEST(DebugPointsTest, OneNumberingForBothKindsNeverReused)
     DebugPoints points;
     const Machine m = debug_test_machine();
     std::string error;
+    EXPECT_TRUE(debug_points_empty(points));
     EXPECT_EQ(debug_points_break(&points, 0x214, false, nullptr), 1);
     EXPECT_EQ(debug_points_watch(&points, {DebugWatchKind::v, 3, 0}, m, &error), 2);
     EXPECT_EQ(debug_points_break(&points, 0x220, true, nullptr), 3);
@@ -30,9 +31,9 @@ TEST(DebugPointsTest, OneNumberingForBothKindsNeverReused)
     EXPECT_FALSE(debug_points_delete(&points, 2));
     EXPECT_FALSE(debug_points_delete(&points, 99));
     EXPECT_EQ(debug_points_break(&points, 0x230, false, nullptr), 4);
+    EXPECT_FALSE(debug_points_empty(points));
     debug_points_delete_all(&points);
-    EXPECT_TRUE(points.breakpoints.empty());
-    EXPECT_TRUE(points.watchpoints.empty());
+    EXPECT_TRUE(debug_points_empty(points));
     EXPECT_EQ(debug_points_watch(&points, {DebugWatchKind::i, 0, 0}, m, &error), 5);
 }
 

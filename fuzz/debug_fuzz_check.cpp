@@ -68,9 +68,7 @@ void apply(const DebugCommand& command, Machine* m, DebugPoints* points, const D
                            command.kind == DebugCommandKind::tbreak,
                            command.has_condition ? &command.condition : nullptr);
         break;
-    case DebugCommandKind::watch:
-        debug_points_watch(points, command.watch, *m, &error);
-        break;
+    case DebugCommandKind::watch: debug_points_watch(points, command.watch, *m, &error); break;
     case DebugCommandKind::delete_:
         if (command.count == 0)
             debug_points_delete_all(points);

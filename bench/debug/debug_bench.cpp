@@ -7,7 +7,7 @@
 #include "debug/debug_points.h"
 #include "machine/machine.h"
 
-#include "assembler.h"
+#include "asm/assembler.h"
 
 #include <benchmark/benchmark.h>
 

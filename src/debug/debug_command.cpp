@@ -227,8 +227,7 @@ bool parse_examine(std::string_view rest, const DebugContext& context, DebugComm
     return count.empty() || count_argument(count, context.memory_size, "length", &command->count, error);
 }
 
-bool parse_disassemble(std::string_view rest, const DebugContext& context, DebugCommand* command,
-                       std::string* error)
+bool parse_disassemble(std::string_view rest, const DebugContext& context, DebugCommand* command, std::string* error)
 {
     command->count = debug_disassemble_count;
     if (rest.empty())
@@ -291,14 +290,11 @@ bool parse_arguments(Kind kind, std::string_view rest, const DebugContext& conte
     const std::string name(debug_command_name(kind));
     switch (kind) {
     case Kind::break_:
-    case Kind::tbreak:
-        return parse_break(rest, context, command, error);
+    case Kind::tbreak: return parse_break(rest, context, command, error);
     case Kind::delete_:
         return rest.empty() || count_argument(rest, 0x7FFFFFFF, "breakpoint number", &command->count, error);
-    case Kind::info_breakpoints:
-        return parse_info(rest, command, error);
-    case Kind::watch:
-        return parse_watch(rest, context, command, error);
+    case Kind::info_breakpoints: return parse_info(rest, command, error);
+    case Kind::watch: return parse_watch(rest, context, command, error);
     case Kind::step:
     case Kind::next:
     case Kind::reverse_step:
@@ -308,17 +304,12 @@ bool parse_arguments(Kind kind, std::string_view rest, const DebugContext& conte
         if (rest.empty())
             return fail(error, "until needs an address");
         return debug_parse_address(rest, context, &command->address, error);
-    case Kind::print:
-        return debug_parse_operand(rest, context, &command->operand, error);
-    case Kind::examine:
-        return parse_examine(rest, context, command, error);
-    case Kind::disassemble:
-        return parse_disassemble(rest, context, command, error);
-    case Kind::set:
-        return parse_set(rest, context, command, error);
+    case Kind::print: return debug_parse_operand(rest, context, &command->operand, error);
+    case Kind::examine: return parse_examine(rest, context, command, error);
+    case Kind::disassemble: return parse_disassemble(rest, context, command, error);
+    case Kind::set: return parse_set(rest, context, command, error);
     case Kind::press:
-    case Kind::release:
-        return parse_key(kind, rest, command, error);
+    case Kind::release: return parse_key(kind, rest, command, error);
     case Kind::help:
         if (rest.empty())
             return true;
@@ -329,8 +320,7 @@ bool parse_arguments(Kind kind, std::string_view rest, const DebugContext& conte
                 return false;
             return no_arguments(kind, tail, error);
         }
-    default:
-        return no_arguments(kind, rest, error);
+    default: return no_arguments(kind, rest, error);
     }
 }
 
@@ -351,10 +341,8 @@ bool repeats(Kind kind)
     case Kind::disassemble:
     case Kind::screen:
     case Kind::info_breakpoints:
-    case Kind::profile:
-        return true;
-    default:
-        return false;
+    case Kind::profile: return true;
+    default: return false;
     }
 }
 
@@ -371,8 +359,7 @@ std::string_view debug_command_name(DebugCommandKind kind)
     return "";
 }
 
-bool debug_parse_command(std::string_view line, const DebugContext& context, DebugCommand* command,
-                         std::string* error)
+bool debug_parse_command(std::string_view line, const DebugContext& context, DebugCommand* command, std::string* error)
 {
     std::string_view rest = debug_trim(line);
     if (rest.empty() || rest.front() == '#') {
@@ -426,15 +413,9 @@ std::string debug_command_text(const DebugCommand& command)
         break;
     case Kind::step:
     case Kind::next:
-    case Kind::reverse_step:
-        add(std::to_string(command.count));
-        break;
-    case Kind::until:
-        add(debug_hex4(command.address));
-        break;
-    case Kind::print:
-        add(debug_operand_text(command.operand));
-        break;
+    case Kind::reverse_step: add(std::to_string(command.count)); break;
+    case Kind::until: add(debug_hex4(command.address)); break;
+    case Kind::print: add(debug_operand_text(command.operand)); break;
     case Kind::examine:
         add(debug_hex4(command.address));
         add(std::to_string(command.count));
@@ -461,22 +442,20 @@ std::string debug_command_text(const DebugCommand& command)
         else if (command.topic != Kind::nothing)
             add(std::string(debug_command_name(command.topic)));
         break;
-    default:
-        break;
+    default: break;
     }
     return text;
 }
 
-bool debug_reader_next(DebugReader* reader, std::string_view line, const DebugContext& context,
-                       DebugCommand* command, std::string* error)
+bool debug_reader_next(DebugReader* reader, std::string_view line, const DebugContext& context, DebugCommand* command,
+                       std::string* error)
 {
     const std::string_view text = debug_trim(line);
     if (text.empty()) {
         DebugCommand again = reader->last;
         const uint32_t end = context.memory_size;
         if (again.kind == Kind::examine || (again.kind == Kind::disassemble && again.has_address)) {
-            const uint32_t next =
-                again.address + (again.kind == Kind::examine ? again.count : 2 * again.count);
+            const uint32_t next = again.address + (again.kind == Kind::examine ? again.count : 2 * again.count);
             if (next >= end) {
                 reader->last = {};
                 return fail(error, "no memory past " + debug_hex4(end - 1));

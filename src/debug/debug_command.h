@@ -92,10 +92,10 @@ struct DebugCommand {
                                  // dis: instructions; delete: the number, 0 = all
     bool has_condition = false;  // break, tbreak
     DebugCondition condition{};
-    DebugOperand operand{};      // print, set
-    uint16_t value = 0;          // set
-    DebugWatchTarget watch{};    // watch
-    uint8_t key = 0;             // press, release: 0x0 to 0xF
+    DebugOperand operand{};                              // print, set
+    uint16_t value = 0;                                  // set
+    DebugWatchTarget watch{};                            // watch
+    uint8_t key = 0;                                     // press, release: 0x0 to 0xF
     DebugCommandKind topic = DebugCommandKind::nothing;  // help COMMAND; nothing = all
     bool operator==(const DebugCommand&) const = default;
 };
@@ -104,8 +104,7 @@ struct DebugCommand {
 // what is wrong ("unknown command 'foo'", "no label 'bar'", "bad address
 // '0x10000'") and leaves *command alone. An empty line or a comment gives
 // kind nothing; repeating is debug_reader_next's.
-bool debug_parse_command(std::string_view line, const DebugContext& context, DebugCommand* command,
-                         std::string* error);
+bool debug_parse_command(std::string_view line, const DebugContext& context, DebugCommand* command, std::string* error);
 
 // The command as text that debug_parse_command reads back as the same record,
 // with numbers for labels: "break 0x0214 if V3 == 5", "x 0x0300 8".
@@ -117,8 +116,8 @@ std::string_view debug_command_name(DebugCommandKind kind);
 // The reader of a session: debug_parse_command with gdb's repeat of the last
 // command on an empty line.
 struct DebugReader {
-    DebugCommand last;   // what an empty line gives; kind nothing = nothing to repeat
+    DebugCommand last;  // what an empty line gives; kind nothing = nothing to repeat
 };
 
-bool debug_reader_next(DebugReader* reader, std::string_view line, const DebugContext& context,
-                       DebugCommand* command, std::string* error);
+bool debug_reader_next(DebugReader* reader, std::string_view line, const DebugContext& context, DebugCommand* command,
+                       std::string* error);

@@ -40,7 +40,7 @@ bool register_operand(std::string_view text, DebugOperand* operand)
         return true;
     }
     static constexpr std::pair<std::string_view, DebugPlace> names[] = {
-        {"I", DebugPlace::i}, {"PC", DebugPlace::pc}, {"SP", DebugPlace::sp},
+        {"I", DebugPlace::i},   {"PC", DebugPlace::pc}, {"SP", DebugPlace::sp},
         {"DT", DebugPlace::dt}, {"ST", DebugPlace::st},
     };
     for (const auto& [name, place] : names) {
@@ -158,8 +158,7 @@ bool debug_parse_address(std::string_view text, const DebugContext& context, uin
     return true;
 }
 
-bool debug_parse_operand(std::string_view text, const DebugContext& context, DebugOperand* operand,
-                         std::string* error)
+bool debug_parse_operand(std::string_view text, const DebugContext& context, DebugOperand* operand, std::string* error)
 {
     text = debug_trim(text);
     if (!text.empty() && text.front() == '[') {
@@ -184,8 +183,8 @@ bool debug_parse_operand(std::string_view text, const DebugContext& context, Deb
     return true;
 }
 
-bool debug_parse_value(std::string_view text, const DebugContext& context, const DebugOperand& operand,
-                       uint16_t* value, std::string* error)
+bool debug_parse_value(std::string_view text, const DebugContext& context, const DebugOperand& operand, uint16_t* value,
+                       std::string* error)
 {
     text = debug_trim(text);
     DebugOperand other;
@@ -308,7 +307,7 @@ std::string debug_operand_text(const DebugOperand& operand)
 
 std::string debug_condition_text(const DebugCondition& condition)
 {
-    const std::string value = debug_operand_limit(condition.left) == 0xFFFF ? debug_hex4(condition.value)
-                                                                            : std::to_string(condition.value);
+    const std::string value =
+        debug_operand_limit(condition.left) == 0xFFFF ? debug_hex4(condition.value) : std::to_string(condition.value);
     return debug_operand_text(condition.left) + " " + compare_text(condition.compare) + " " + value;
 }

@@ -46,11 +46,10 @@ struct DebugCondition {
 // Each returns false with a one-line *error: "bad address '0x10000'", "no
 // label 'bar'", "bad operand 'VG' (V0..VF, I, PC, SP, DT, ST or [ADDR])".
 bool debug_parse_address(std::string_view text, const DebugContext& context, uint16_t* address, std::string* error);
-bool debug_parse_operand(std::string_view text, const DebugContext& context, DebugOperand* operand,
-                         std::string* error);
+bool debug_parse_operand(std::string_view text, const DebugContext& context, DebugOperand* operand, std::string* error);
 // A value for `operand`: 0 to 255, or to 0xFFFF for I and PC.
-bool debug_parse_value(std::string_view text, const DebugContext& context, const DebugOperand& operand,
-                       uint16_t* value, std::string* error);
+bool debug_parse_value(std::string_view text, const DebugContext& context, const DebugOperand& operand, uint16_t* value,
+                       std::string* error);
 bool debug_parse_condition(std::string_view text, const DebugContext& context, DebugCondition* condition,
                            std::string* error);
 

@@ -1,11 +1,10 @@
 // The debugger's text outputs.
 #include "debug/debug_output.h"
 
+#include "asm/disassembler.h"
 #include "debug/debug_symbols.h"
 #include "debug/debug_text.h"
 #include "machine/machine.h"
-
-#include "disassembler.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,15 +61,14 @@ std::string change_text(const DebugWatchChange& change)
     switch (change.target.kind) {
     case DebugWatchKind::memory:
         if (change.old_bytes.size() == 1)
-            return text + format("[0x%04X] 0x%02X -> 0x%02X", change.address, change.old_bytes[0],
-                                 change.new_bytes[0]);
-        return text + format("[0x%04X..0x%04X] ", change.address,
-                             static_cast<unsigned>(change.address + change.old_bytes.size() - 1)) +
+            return text + format("[0x%04X] 0x%02X -> 0x%02X", change.address, change.old_bytes[0], change.new_bytes[0]);
+        return text +
+               format("[0x%04X..0x%04X] ", change.address,
+                      static_cast<unsigned>(change.address + change.old_bytes.size() - 1)) +
                hex_bytes(change.old_bytes) + " -> " + hex_bytes(change.new_bytes);
     case DebugWatchKind::v:
         return text + format("V%X 0x%02X -> 0x%02X", change.target.first & 0xF, change.old_value, change.new_value);
-    case DebugWatchKind::i:
-        return text + format("I 0x%04X -> 0x%04X", change.old_value, change.new_value);
+    case DebugWatchKind::i: return text + format("I 0x%04X -> 0x%04X", change.old_value, change.new_value);
     }
     return text;
 }
@@ -175,8 +173,8 @@ std::string debug_regs_text(const Machine& m)
     return format("%04X %04X %-24.64s "
                   "%02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X "
                   "I=%04X SP=%02X DT=%02X ST=%02X\n",
-                  m.PC, word, text.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
-                  v[11], v[12], v[13], v[14], v[15], m.I, m.SP, m.DT, m.ST);
+                  m.PC, word, text.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
+                  v[12], v[13], v[14], v[15], m.I, m.SP, m.DT, m.ST);
 }
 
 std::string debug_print_text(const DebugOperand& operand, const Machine& m)
@@ -213,8 +211,8 @@ std::string debug_backtrace_text(const Machine& m, const DebugSymbols* symbols)
     return text;
 }
 
-std::string debug_disassemble_text(const Machine& m, const DebugSymbols* symbols, bool has_address,
-                                   uint16_t address, uint32_t count)
+std::string debug_disassemble_text(const Machine& m, const DebugSymbols* symbols, bool has_address, uint16_t address,
+                                   uint32_t count)
 {
     uint32_t at = address;
     if (!has_address)
@@ -247,7 +245,8 @@ std::string debug_points_text(const DebugPoints& points, const DebugSymbols* sym
         if (b.has_condition)
             what += " if " + debug_condition_text(b.condition);
         rows.push_back({b.number, format("%-4d breakpoint  %-4s  %-5u ", b.number, b.temporary ? "del" : "keep",
-                                         static_cast<unsigned>(b.hits)) + what});
+                                         static_cast<unsigned>(b.hits)) +
+                                      what});
     }
     for (const DebugWatchpoint& w : points.watchpoints) {
         std::string what = watch_target_text(w.target);
@@ -256,8 +255,8 @@ std::string debug_points_text(const DebugPoints& points, const DebugSymbols* sym
             if (!name.empty())
                 what += " <" + name + ">";
         }
-        rows.push_back({w.number, format("%-4d watchpoint  keep  %-5u ", w.number, static_cast<unsigned>(w.hits)) +
-                                      what});
+        rows.push_back(
+            {w.number, format("%-4d watchpoint  keep  %-5u ", w.number, static_cast<unsigned>(w.hits)) + what});
     }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.number < b.number; });
     std::string text = "Num  Type        Disp  Hits  What\n";

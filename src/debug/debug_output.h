@@ -57,8 +57,8 @@ std::string debug_backtrace_text(const Machine& m, const DebugSymbols* symbols);
 
 // `count` instructions from `address`, or without one from three before PC;
 // the one at PC is marked "=>". It ends where a word no longer fits in memory.
-std::string debug_disassemble_text(const Machine& m, const DebugSymbols* symbols, bool has_address,
-                                   uint16_t address, uint32_t count);
+std::string debug_disassemble_text(const Machine& m, const DebugSymbols* symbols, bool has_address, uint16_t address,
+                                   uint32_t count);
 
 // info breakpoints.
 std::string debug_points_text(const DebugPoints& points, const DebugSymbols* symbols);

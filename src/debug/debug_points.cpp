@@ -69,8 +69,7 @@ int debug_points_break(DebugPoints* points, uint16_t address, bool temporary, co
 
 int debug_points_watch(DebugPoints* points, const DebugWatchTarget& target, const Machine& m, std::string* error)
 {
-    if (target.kind == DebugWatchKind::memory &&
-        (target.last < target.first || target.last >= m.memory.size())) {
+    if (target.kind == DebugWatchKind::memory && (target.last < target.first || target.last >= m.memory.size())) {
         *error = "cannot watch " + debug_hex4(target.first) + ".." + debug_hex4(target.last) + ": memory ends at " +
                  debug_hex4(static_cast<uint32_t>(m.memory.size() - 1));
         return 0;
@@ -130,9 +129,8 @@ DebugBreakHit debug_break_hit(DebugPoints* points, const Machine& m)
             hit = {b.number, b.temporary};
     }
     auto& bs = points->breakpoints;
-    const auto gone = std::remove_if(bs.begin(), bs.end(), [&](const DebugBreakpoint& b) {
-        return b.temporary && holds(b, m);
-    });
+    const auto gone =
+        std::remove_if(bs.begin(), bs.end(), [&](const DebugBreakpoint& b) { return b.temporary && holds(b, m); });
     if (gone != bs.end()) {
         bs.erase(gone, bs.end());
         recheck_bit(points, m.PC);

@@ -41,7 +41,7 @@ struct DebugSymbols;
 struct DebugBreakpoint {
     int number;
     uint16_t address;
-    bool temporary;      // tbreak: deleted when hit
+    bool temporary;  // tbreak: deleted when hit
     bool has_condition;
     DebugCondition condition;
     uint32_t hits;
@@ -108,10 +108,10 @@ bool debug_watch_changed(const DebugPoints& points, const Machine& m);
 struct DebugWatchChange {
     int number;
     DebugWatchTarget target;
-    uint16_t address;                 // memory: the first byte that changed
-    std::vector<uint8_t> old_bytes;   // memory: the bytes from the first to the last changed one
+    uint16_t address;                // memory: the first byte that changed
+    std::vector<uint8_t> old_bytes;  // memory: the bytes from the first to the last changed one
     std::vector<uint8_t> new_bytes;
-    uint16_t old_value;               // Vx or I
+    uint16_t old_value;  // Vx or I
     uint16_t new_value;
 };
 

@@ -25,9 +25,9 @@ struct Reader {
     bool has_file = false;
     uint16_t file = 0;
     size_t end_line = 0;
-    std::unordered_map<std::string, size_t> label_lines;  // name -> the line that defines it
+    std::unordered_map<std::string, size_t> label_lines;     // name -> the line that defines it
     std::unordered_map<std::string, uint16_t> file_numbers;  // name -> its index in files
-    std::unordered_map<uint16_t, size_t> source_lines;  // address -> the line of its line record
+    std::unordered_map<uint16_t, size_t> source_lines;       // address -> the line of its line record
 
     bool fail(const std::string& what)
     {
@@ -44,10 +44,7 @@ struct Reader {
         return true;
     }
 
-    bool no_more(std::string_view rest)
-    {
-        return rest.empty() || fail("unexpected " + debug_quoted(rest));
-    }
+    bool no_more(std::string_view rest) { return rest.empty() || fail("unexpected " + debug_quoted(rest)); }
 
     bool header(std::string_view rest)
     {
@@ -76,8 +73,8 @@ struct Reader {
             return false;
         const auto [first, added] = label_lines.try_emplace(std::string(name), line_number);
         if (!added)
-            return fail("duplicate label " + debug_quoted(name) + " (first on line " +
-                        std::to_string(first->second) + ")");
+            return fail("duplicate label " + debug_quoted(name) + " (first on line " + std::to_string(first->second) +
+                        ")");
         symbols->labels.push_back({std::string(name), static_cast<uint16_t>(at)});
         return true;
     }
@@ -117,8 +114,7 @@ struct Reader {
             return false;
         const auto [first, added] = source_lines.try_emplace(static_cast<uint16_t>(at), line_number);
         if (!added)
-            return fail("second line for " + debug_hex4(at) + " (first on line " + std::to_string(first->second) +
-                        ")");
+            return fail("second line for " + debug_hex4(at) + " (first on line " + std::to_string(first->second) + ")");
         symbols->lines.push_back({static_cast<uint16_t>(at), file, number});
         return true;
     }
@@ -261,8 +257,8 @@ bool debug_symbols_write(const DebugSymbols& symbols, std::string* text, std::st
     std::vector<bool> has_line(last_address + 1);
     for (const DebugSourceLine& line : symbols.lines) {
         if (line.file >= symbols.files.size())
-            return refuse("line record of " + debug_hex4(line.address) + " names file " +
-                          std::to_string(line.file) + " of " + std::to_string(symbols.files.size()));
+            return refuse("line record of " + debug_hex4(line.address) + " names file " + std::to_string(line.file) +
+                          " of " + std::to_string(symbols.files.size()));
         if (line.line == 0 || line.line > last_line)
             return refuse("bad line number " + std::to_string(line.line));
         if (has_line[line.address])
@@ -326,8 +322,7 @@ std::string debug_symbols_source(const DebugSymbols& symbols, uint32_t address)
     return {};
 }
 
-bool debug_symbols_find_line(const DebugSymbols& symbols, std::string_view file, uint32_t line,
-                             uint16_t* address)
+bool debug_symbols_find_line(const DebugSymbols& symbols, std::string_view file, uint32_t line, uint16_t* address)
 {
     auto names = [&](const std::string& recorded) {
         if (recorded == file)

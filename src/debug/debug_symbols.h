@@ -46,10 +46,10 @@ struct DebugSourceLine {
 };
 
 struct DebugSymbols {
-    std::vector<DebugLabel> labels = {};      // in the order of the file
+    std::vector<DebugLabel> labels = {};  // in the order of the file
     std::vector<std::string> files = {};
     std::vector<DebugSourceLine> lines = {};  // in the order of the file
-    uint32_t end = 0;                     // the first address past the program; 0 = not known
+    uint32_t end = 0;                         // the first address past the program; 0 = not known
     bool operator==(const DebugSymbols&) const = default;
 };
 
@@ -82,5 +82,4 @@ std::string debug_symbols_source(const DebugSymbols& symbols, uint32_t address);
 // The address of line `line` of `file` (the name as recorded, or its last
 // path component), or of the next line after it that has an instruction, as a
 // debugger places a breakpoint on a line without code. False when none.
-bool debug_symbols_find_line(const DebugSymbols& symbols, std::string_view file, uint32_t line,
-                             uint16_t* address);
+bool debug_symbols_find_line(const DebugSymbols& symbols, std::string_view file, uint32_t line, uint16_t* address);

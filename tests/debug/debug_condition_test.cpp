@@ -40,14 +40,14 @@ protected:
 TEST_F(DebugConditionTest, EachComparisonOfEachOperand)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"V3 == 5", true},     {"V3 == 4", false},  {"V3 != 5", false},      {"V3 != 6", true},
-        {"V3 < 6", true},      {"V3 < 5", false},   {"V3 <= 5", true},       {"V3 <= 4", false},
-        {"V3 > 4", true},      {"V3 > 5", false},   {"V3 >= 5", true},       {"V3 >= 6", false},
-        {"v3==5", true},       {"VF == 255", true}, {"V0 == 0", true},       {"V0 > 0", false},
-        {"I >= 0x300", true},  {"I < score", false}, {"I == score", true},   {"I > 0x2FF", true},
-        {"PC == draw", true},  {"pc != 0x214", false},
-        {"DT == 0", true},     {"ST > 6", true},    {"ST >= 8", false},      {"SP == 1", true},
-        {"[score] == 9", true}, {"[score+1] == 0", true}, {"[0x300] < 9", false}, {"[score] >= 0x9", true},
+        {"V3 == 5", true},      {"V3 == 4", false},       {"V3 != 5", false},     {"V3 != 6", true},
+        {"V3 < 6", true},       {"V3 < 5", false},        {"V3 <= 5", true},      {"V3 <= 4", false},
+        {"V3 > 4", true},       {"V3 > 5", false},        {"V3 >= 5", true},      {"V3 >= 6", false},
+        {"v3==5", true},        {"VF == 255", true},      {"V0 == 0", true},      {"V0 > 0", false},
+        {"I >= 0x300", true},   {"I < score", false},     {"I == score", true},   {"I > 0x2FF", true},
+        {"PC == draw", true},   {"pc != 0x214", false},   {"DT == 0", true},      {"ST > 6", true},
+        {"ST >= 8", false},     {"SP == 1", true},        {"[score] == 9", true}, {"[score+1] == 0", true},
+        {"[0x300] < 9", false}, {"[score] >= 0x9", true},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(holds(text), expected) << text;
@@ -66,12 +66,9 @@ TEST_F(DebugConditionTest, AConditionFollowsTheMachine)
 TEST_F(DebugConditionTest, TextReadsBackAsTheSameCondition)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"v3==5", "V3 == 5"},
-        {"I>=score", "I >= 0x0300"},
-        {"pc < draw+2", "PC < 0x0216"},
-        {"[score]!=0x10", "[0x0300] != 16"},
-        {"dt <= 3", "DT <= 3"},
-        {"ST>0", "ST > 0"},
+        {"v3==5", "V3 == 5"},           {"I>=score", "I >= 0x0300"},
+        {"pc < draw+2", "PC < 0x0216"}, {"[score]!=0x10", "[0x0300] != 16"},
+        {"dt <= 3", "DT <= 3"},         {"ST>0", "ST > 0"},
         {"sp == 2", "SP == 2"},
     };
     for (const auto& [text, canonical] : cases) {
@@ -88,14 +85,10 @@ TEST_F(DebugConditionTest, TextReadsBackAsTheSameCondition)
 TEST_F(DebugConditionTest, PrintShowsHexAndDecimal)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"V3", "V3 = 0x05 (5)\n"},
-        {"VF", "VF = 0xFF (255)\n"},
-        {"I", "I = 0x0300 (768)\n"},
-        {"PC", "PC = 0x0214 (532)\n"},
-        {"SP", "SP = 0x01 (1)\n"},
-        {"DT", "DT = 0x00 (0)\n"},
-        {"ST", "ST = 0x07 (7)\n"},
-        {"[score]", "[0x0300] = 0x09 (9)\n"},
+        {"V3", "V3 = 0x05 (5)\n"},   {"VF", "VF = 0xFF (255)\n"},
+        {"I", "I = 0x0300 (768)\n"}, {"PC", "PC = 0x0214 (532)\n"},
+        {"SP", "SP = 0x01 (1)\n"},   {"DT", "DT = 0x00 (0)\n"},
+        {"ST", "ST = 0x07 (7)\n"},   {"[score]", "[0x0300] = 0x09 (9)\n"},
     };
     for (const auto& [text, line] : cases) {
         DebugOperand operand;

@@ -7,7 +7,7 @@
 #include "debug/debug_symbols.h"
 #include "machine/machine.h"
 
-#include "assembler.h"
+#include "asm/assembler.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,17 @@
 // start 0x200, draw 0x214, score 0x300, and two labels of one address
 // (table, tiles at 0x320); lines 3 and 4 of game.asm at 0x200 and 0x202,
 // line 10 at 0x214; the program ends at 0x340.
-inline constexpr std::string_view debug_test_symbols_text =
-    "vantrel-symbols 1\n"
-    "end 0x0340\n"
-    "label 0x0200 start\n"
-    "label 0x0214 draw\n"
-    "label 0x0300 score\n"
-    "label 0x0320 table\n"
-    "label 0x0320 tiles\n"
-    "file game.asm\n"
-    "line 0x0200 3\n"
-    "line 0x0202 4\n"
-    "line 0x0214 10\n";
+inline constexpr std::string_view debug_test_symbols_text = "vantrel-symbols 1\n"
+                                                            "end 0x0340\n"
+                                                            "label 0x0200 start\n"
+                                                            "label 0x0214 draw\n"
+                                                            "label 0x0300 score\n"
+                                                            "label 0x0320 table\n"
+                                                            "label 0x0320 tiles\n"
+                                                            "file game.asm\n"
+                                                            "line 0x0200 3\n"
+                                                            "line 0x0202 4\n"
+                                                            "line 0x0214 10\n";
 
 inline DebugSymbols debug_test_symbols()
 {
@@ -40,8 +39,7 @@ inline DebugSymbols debug_test_symbols()
     return symbols;
 }
 
-// A machine after machine_reset with `source` at 0x200; the display is never
-// opened, so programs for it must not draw.
+// A machine after machine_reset, seeded, with `source` at 0x200.
 inline Machine debug_test_machine(std::string_view source = "")
 {
     Machine m{};

@@ -59,9 +59,8 @@ TEST_F(DebugOutputTest, TheStopLine)
 
 TEST_F(DebugOutputTest, RegsAreTheTraceColumns)
 {
-    EXPECT_EQ(debug_regs_text(m),
-              "021E 7301 ADD V3, 0x01             05 01 02 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-              "I=0300 SP=02 DT=3C ST=00\n");
+    EXPECT_EQ(debug_regs_text(m), "021E 7301 ADD V3, 0x01             05 01 02 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                                  "I=0300 SP=02 DT=3C ST=00\n");
     // Whatever the machine holds, regs is the trace line without its step and time.
     for (uint16_t pc : {0x21E, 0x200, 0xFFE, 0xFFF, 0x1000}) {
         m.PC = pc;
@@ -79,47 +78,40 @@ TEST_F(DebugOutputTest, RegsAreTheTraceColumns)
 
 TEST_F(DebugOutputTest, ExamineShowsHexBitsAndLabels)
 {
-    EXPECT_EQ(debug_examine_text(m, &symbols, 0x300, 3),
-              "0x0300  F0  ####....  <score>\n"
-              "0x0301  90  #..#....  <score+1>\n"
-              "0x0302  00  ........  <score+2>\n");
-    EXPECT_EQ(debug_examine_text(m, &symbols, 0x1FF, 2),
-              "0x01FF  00  ........\n"
-              "0x0200  60  .##.....  <start>  game.asm:3\n");
+    EXPECT_EQ(debug_examine_text(m, &symbols, 0x300, 3), "0x0300  F0  ####....  <score>\n"
+                                                         "0x0301  90  #..#....  <score+1>\n"
+                                                         "0x0302  00  ........  <score+2>\n");
+    EXPECT_EQ(debug_examine_text(m, &symbols, 0x1FF, 2), "0x01FF  00  ........\n"
+                                                         "0x0200  60  .##.....  <start>  game.asm:3\n");
     m.memory[0xFFF] = 0x81;
-    EXPECT_EQ(debug_examine_text(m, nullptr, 0xFFE, 8),
-              "0x0FFE  00  ........\n"
-              "0x0FFF  81  #......#\n");
+    EXPECT_EQ(debug_examine_text(m, nullptr, 0xFFE, 8), "0x0FFE  00  ........\n"
+                                                        "0x0FFF  81  #......#\n");
 }
 
 TEST_F(DebugOutputTest, BacktraceNamesEachCall)
 {
-    EXPECT_EQ(debug_backtrace_text(m, &symbols),
-              "#0  0x021E  <draw+10>\n"
-              "#1  0x0218  <draw+4>\n"
-              "#2  0x0202  <start+2>  game.asm:4\n");
+    EXPECT_EQ(debug_backtrace_text(m, &symbols), "#0  0x021E  <draw+10>\n"
+                                                 "#1  0x0218  <draw+4>\n"
+                                                 "#2  0x0202  <start+2>  game.asm:4\n");
     ASSERT_EQ(machine_step(&m), machine_step_done);  // ADD
     ASSERT_EQ(machine_step(&m), machine_step_done);  // RET from inner
-    EXPECT_EQ(debug_backtrace_text(m, nullptr),
-              "#0  0x021A\n"
-              "#1  0x0202\n");
+    EXPECT_EQ(debug_backtrace_text(m, nullptr), "#0  0x021A\n"
+                                                "#1  0x0202\n");
 }
 
 TEST_F(DebugOutputTest, DisassemblyAroundPCMarksTheNextInstruction)
 {
     const std::string around = debug_disassemble_text(m, &symbols, false, 0, 4);
-    EXPECT_EQ(around,
-              "   0x0218  221C  CALL 0x21C                <draw+4>\n"
-              "   0x021A  00EE  RET                       <draw+6>\n"
-              "   0x021C  A300  LD I, 0x300               <draw+8>\n"
-              "=> 0x021E  7301  ADD V3, 0x01              <draw+10>\n");
+    EXPECT_EQ(around, "   0x0218  221C  CALL 0x21C                <draw+4>\n"
+                      "   0x021A  00EE  RET                       <draw+6>\n"
+                      "   0x021C  A300  LD I, 0x300               <draw+8>\n"
+                      "=> 0x021E  7301  ADD V3, 0x01              <draw+10>\n");
     EXPECT_EQ(debug_disassemble_text(m, &symbols, true, 0x214, 2),
               "   0x0214  6101  LD V1, 0x01               <draw>  game.asm:10\n"
               "   0x0216  6202  LD V2, 0x02               <draw+2>\n");
-    EXPECT_EQ(debug_disassemble_text(m, nullptr, true, 0x21C, 3),
-              "   0x021C  A300  LD I, 0x300\n"
-              "=> 0x021E  7301  ADD V3, 0x01\n"
-              "   0x0220  00EE  RET\n");
+    EXPECT_EQ(debug_disassemble_text(m, nullptr, true, 0x21C, 3), "   0x021C  A300  LD I, 0x300\n"
+                                                                  "=> 0x021E  7301  ADD V3, 0x01\n"
+                                                                  "   0x0220  00EE  RET\n");
     // It stops where no whole word is left, and near 0 it starts at 0.
     const std::string tail = debug_disassemble_text(m, nullptr, true, 0xFFC, 10);
     EXPECT_EQ(std::count(tail.begin(), tail.end(), '\n'), 2) << tail;  // 0xFFC and 0xFFE
@@ -134,11 +126,11 @@ TEST_F(DebugOutputTest, InfoBreakpointsListsBothKindsByNumber)
     EXPECT_EQ(debug_points_text(points, &symbols), "No breakpoints or watchpoints.\n");
     const DebugCondition five{{DebugPlace::v, 3}, DebugCompare::equal, 5};
     std::string error;
-    debug_points_break(&points, 0x214, false, &five);                                          // 1
-    debug_points_watch(&points, {DebugWatchKind::memory, 0x300, 0x303}, m, &error);            // 2
-    debug_points_break(&points, 0x400, true, nullptr);                                         // 3
-    debug_points_watch(&points, {DebugWatchKind::v, 3, 0}, m, &error);                         // 4
-    debug_points_watch(&points, {DebugWatchKind::i, 0, 0}, m, &error);                         // 5
+    debug_points_break(&points, 0x214, false, &five);                                // 1
+    debug_points_watch(&points, {DebugWatchKind::memory, 0x300, 0x303}, m, &error);  // 2
+    debug_points_break(&points, 0x400, true, nullptr);                               // 3
+    debug_points_watch(&points, {DebugWatchKind::v, 3, 0}, m, &error);               // 4
+    debug_points_watch(&points, {DebugWatchKind::i, 0, 0}, m, &error);               // 5
     Machine at = m;
     at.PC = 0x214;
     at.V[3] = 5;
@@ -147,13 +139,12 @@ TEST_F(DebugOutputTest, InfoBreakpointsListsBothKindsByNumber)
     std::vector<DebugWatchChange> changes;
     m.V[3] = 0x40;
     debug_watch_take(&points, m, &changes);
-    EXPECT_EQ(debug_points_text(points, &symbols),
-              "Num  Type        Disp  Hits  What\n"
-              "1    breakpoint  keep  2     0x0214 <draw> if V3 == 5\n"
-              "2    watchpoint  keep  0     [0x0300..0x0303] <score>\n"
-              "3    breakpoint  del   0     0x0400\n"
-              "4    watchpoint  keep  1     V3\n"
-              "5    watchpoint  keep  0     I\n");
+    EXPECT_EQ(debug_points_text(points, &symbols), "Num  Type        Disp  Hits  What\n"
+                                                   "1    breakpoint  keep  2     0x0214 <draw> if V3 == 5\n"
+                                                   "2    watchpoint  keep  0     [0x0300..0x0303] <score>\n"
+                                                   "3    breakpoint  del   0     0x0400\n"
+                                                   "4    watchpoint  keep  1     V3\n"
+                                                   "5    watchpoint  keep  0     I\n");
     EXPECT_EQ(debug_point_text(points, 1, &symbols), "breakpoint 1 at 0x0214 <draw> if V3 == 5\n");
     EXPECT_EQ(debug_point_text(points, 2, &symbols), "watchpoint 2 on [0x0300..0x0303]\n");
     EXPECT_EQ(debug_point_text(points, 3, nullptr), "temporary breakpoint 3 at 0x0400\n");

@@ -130,7 +130,7 @@ patch:  DW 0x0000           ; 0x20C  becomes LD V4, 0x2A
 )";
 
 struct Stop {
-    uint16_t pc;    // of the instruction that made the change
+    uint16_t pc;  // of the instruction that made the change
     uint16_t word;
     std::vector<DebugWatchChange> changes;
 };

@@ -48,14 +48,13 @@ TEST(DebugSymbolsTest, ATableReadsBackAsItWasWritten)
 
 TEST(DebugSymbolsTest, TheReaderTakesCommentsBlanksTabsAndWindowsLineEnds)
 {
-    const DebugSymbols symbols = read_ok(
-        "# made by hand\r\n"
-        "\r\n"
-        "  vantrel-symbols\t1\r\n"
-        "label\t512\tstart   \r\n"
-        "  # a comment between records\n"
-        "file   my game.asm  \r\n"
-        "line 0x202 12");
+    const DebugSymbols symbols = read_ok("# made by hand\r\n"
+                                         "\r\n"
+                                         "  vantrel-symbols\t1\r\n"
+                                         "label\t512\tstart   \r\n"
+                                         "  # a comment between records\n"
+                                         "file   my game.asm  \r\n"
+                                         "line 0x202 12");
     ASSERT_EQ(symbols.labels.size(), 1u);
     EXPECT_EQ(symbols.labels[0], (DebugLabel{"start", 0x200}));
     ASSERT_EQ(symbols.files.size(), 1u);
@@ -136,16 +135,10 @@ TEST(DebugSymbolsTest, AnAddressIsNamedAfterTheNearestLabelBelowIt)
 {
     const DebugSymbols symbols = debug_test_symbols();
     const std::pair<uint32_t, const char*> cases[] = {
-        {0x000, ""},          // the fonts, below every label
-        {0x1FF, ""},
-        {0x200, "start"},
-        {0x201, "start+1"},
-        {0x213, "start+19"},
-        {0x214, "draw"},
-        {0x2FF, "draw+235"},
-        {0x320, "table"},     // the first of two labels of one address
-        {0x33F, "table+31"},
-        {0x340, ""},          // past the program's end
+        {0x000, ""},  // the fonts, below every label
+        {0x1FF, ""},         {0x200, "start"},    {0x201, "start+1"}, {0x213, "start+19"},
+        {0x214, "draw"},     {0x2FF, "draw+235"}, {0x320, "table"},  // the first of two labels of one address
+        {0x33F, "table+31"}, {0x340, ""},                            // past the program's end
         {0xFFF, ""},
     };
     for (const auto& [address, name] : cases)

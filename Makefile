@@ -111,6 +111,12 @@ FUZZ_RUN = cd build-fuzz && ./vantrel_fuzz -max_len=3584 -timeout=10 -print_fina
 	-artifact_prefix=findings/ corpus
 FUZZ_DIS_RUN = cd build-fuzz && ./vantrel_dis_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
 	-artifact_prefix=findings/dis- corpus-dis
+# The debugger's symbol reader and command parser (vantrel_debug_fuzz), on the
+# seeds of fuzz/corpus-debug.
+FUZZ_DEBUG_SECONDS ?= 120
+FUZZ_DEBUG_TEST_SECONDS ?= 10
+FUZZ_DEBUG_RUN = cd build-fuzz && ./vantrel_debug_fuzz -max_len=4096 -timeout=10 -print_final_stats=1 \
+	-artifact_prefix=findings/debug- corpus-debug
 
 fuzz-build: deps
 	CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -119,14 +125,19 @@ fuzz-build: deps
 	mkdir -p build-fuzz/corpus build-fuzz/corpus-dis build-fuzz/findings
 	cp fuzz/corpus/*.ch8 build-fuzz/corpus/
 	cp fuzz/corpus/*.ch8 build-fuzz/corpus-dis/
+	cmake --build build-fuzz -j$(JOBS) --target vantrel_debug_fuzz
+	mkdir -p build-fuzz/corpus-debug
+	cp fuzz/corpus-debug/* build-fuzz/corpus-debug/
 
 fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS)
 	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_SECONDS)
+	$(FUZZ_DEBUG_RUN) -max_total_time=$(FUZZ_DEBUG_SECONDS)
 
 test-fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_TEST_SECONDS)
 	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_TEST_SECONDS)
+	$(FUZZ_DEBUG_RUN) -max_total_time=$(FUZZ_DEBUG_TEST_SECONDS)
 
 # Google Benchmark figures for the hot paths, built optimised, then whole-process
 # figures of vantrel in a window of a private Xvfb (docs/benchmarks.md).

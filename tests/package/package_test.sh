@@ -147,7 +147,8 @@ check_files() {
 
 # Each package's version is the one version string, and its Depends are what its binaries link:
 # every library that a binary needs is brought by a package of Depends (the library's own package,
-# or one that stands for it by Provides and depends on it), and every package of Depends brings one.
+# or a name that the library's package, or one on top of it, provides), and every package of
+# Depends brings one.
 check_depends() {
     changelog_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
     [ "$changelog_version" = "$version" ] || fail "debian/changelog is at $changelog_version, the programs at $version"
@@ -165,14 +166,16 @@ check_depends() {
             [ -n "$path" ] || { fail "$package needs $lib, which is not installed here"; continue; }
             owner=$( (dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null) | sed 's/:.*//; q')
             [ -n "$owner" ] || { fail "$package: no package owns $lib ($path)"; continue; }
+            # The owner itself, and the names provided by the owner or by a package on top of it
+            # (libsdl1.2-compat-shim provides libsdl1.2debian and depends on libsdl1.2-compat).
             bringers=$(awk -F '|' -v owner="$owner" '
-                { n = split($3, d, /[,|]/); brings = ($1 == owner)
+                { on_top = ($1 == owner); n = split($3, d, /[,|]/)
                   for (i = 1; i <= n; i++) { sub(/\(.*/, "", d[i]); sub(/:.*/, "", d[i]); gsub(/ /, "", d[i])
-                                             if (d[i] == owner) brings = 1 }
-                  if (!brings) next
-                  print $1; m = split($2, p, /,/)
+                                             if (d[i] == owner) on_top = 1 }
+                  if (!on_top) next
+                  m = split($2, p, /,/)
                   for (i = 1; i <= m; i++) { sub(/\(.*/, "", p[i]); gsub(/ /, "", p[i]); if (p[i] != "") print p[i] } }
-                ' "$scratch/installed-packages" | sort -u)
+                END { print owner }' "$scratch/installed-packages" | sort -u)
             brought=$(printf '%s\n' "$bringers" | grep -xF "$depends" || true)
             [ -n "$brought" ] || fail "$package needs $lib ($owner) but its Depends bring no package for it: $depends"
             printf '%s\n' "$brought" >>"$scratch/used"

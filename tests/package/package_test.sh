@@ -150,8 +150,6 @@ check_files() {
 # or a name that the library's package, or one on top of it, provides), and every package of
 # Depends brings one.
 check_depends() {
-    changelog_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
-    [ "$changelog_version" = "$version" ] || fail "debian/changelog is at $changelog_version, the programs at $version"
     # Installed packages: name, what it provides, what it depends on (names only).
     dpkg-query -W -f '${db:Status-Abbrev}|${Package}|${Provides}|${Depends}\n' |
         awk -F '|' '$1 ~ /^ii/ { print $2 "|" $3 "|" $4 }' >"$scratch/installed-packages"

@@ -8,6 +8,8 @@
 # `vantrel-run --seconds=1 --screen`, then installs ./vantrel_*.deb and runs `vantrel --help`,
 # then removes and purges both with what they pulled in, and checks that the system has the same
 # packages and files as before. PACKAGE DIR (default build/deb, `make deb`) holds the packages.
+# PACKAGE_CHECK_WITH="pkg ..." installs those packages first, as part of the machine (for example
+# libsdl1.2-compat-shim, so that SDL 1.2 is sdl12-compat rather than the classic library).
 # Run as root; prints what it does and ends with "package check: passed" or "... failed".
 set -eu
 root=${1:?usage: package-check.sh ROOT [PACKAGE DIR]}
@@ -56,16 +58,23 @@ fail() {
 }
 
 # What is on the system: its packages, and its files and directories but for the ones that
-# apt-get and dpkg keep for themselves (lists, caches, logs, their own database).
+# apt-get and dpkg keep for themselves (lists, caches, logs, their own database) and the backups
+# of the user and group files that adding a system user (dbus's, on the way to SDL) leaves.
 snapshot() {
-    in_root dpkg-query -W -f '${Package} ${Version}\n' >"$root.$1.packages"
+    in_root dpkg-query -W -f '${db:Status-Abbrev} ${Package} ${Version}\n' >"$root.$1.packages"
     in_root find / -xdev \( -path /proc -o -path /dev -o -path /tmp -o -path /run -o -path /var/cache \
         -o -path /var/log -o -path /var/lib/apt -o -path /var/lib/dpkg \) -prune -o -print |
-        sort >"$root.$1.files"
+        grep -vx '/etc/\(passwd\|group\|shadow\|gshadow\)-' | sort >"$root.$1.files"
 }
 
 echo "apt-get update"
 in_root apt-get update -q >"$root.apt.log" 2>&1 || { tail "$root.apt.log"; echo "package check: failed"; exit 1; }
+if [ -n "${PACKAGE_CHECK_WITH:-}" ]; then
+    echo "apt-get install -y $PACKAGE_CHECK_WITH (the machine's own)"
+    # shellcheck disable=SC2086  # one word per package
+    in_root apt-get install -y -q $PACKAGE_CHECK_WITH >"$root.apt.log" 2>&1 ||
+        { tail "$root.apt.log"; echo "package check: failed"; exit 1; }
+fi
 snapshot before
 
 mkdir -p "$root/tmp/check"
@@ -84,8 +93,10 @@ install_file() {
 }
 
 install_file "$(basename "$tools_deb")" || true
+# What the tools brought: the packages that were not there before.
 in_root dpkg-query -W -f '${Package}\n' | sort >"$root.tools.packages"
-display=$(grep -E '^lib(sdl|x11|xcb|xext|gl|egl|wayland)' "$root.tools.packages" || true)
+awk '{ print $2 }' "$root.before.packages" | sort | comm -13 - "$root.tools.packages" >"$root.tools.new"
+display=$(grep -E '^lib(sdl|x11|xcb|xext|gl|egl|wayland)' "$root.tools.new" || true)
 if [ -n "$display" ]; then
     # While the core still draws through SDL, vantrel-run links it, and the tools bring it along.
     if dpkg-deb --fsys-tarfile "$tools_deb" | tar -xOf - ./usr/bin/vantrel-run | grep -aq 'libSDL-1\.2\.so'; then
@@ -110,7 +121,7 @@ else
     fail "vantrel-asm or vantrel-run failed"
 fi
 echo "\$ vantrel-dis demo.ch8 | vantrel-asm - | cmp - demo.ch8"
-in_root sh -c 'cd /tmp/check && vantrel-dis demo.ch8 | vantrel-asm - | cmp - demo.ch8' || fail "the round trip"
+if in_root sh -c "cd /tmp/check && vantrel-dis demo.ch8 | vantrel-asm - | cmp - demo.ch8"; then echo "the same bytes"; else fail "the round trip"; fi
 
 install_file "$(basename "$player_deb")" || true
 echo "\$ vantrel --help"
@@ -120,10 +131,11 @@ cat "$root.help"
 echo "(exit status $status)"
 grep -q '^usage: vantrel ' "$root.help" || fail "vantrel --help printed no usage line"
 
-echo "\$ apt-get remove -y vantrel vantrel-tools && apt-get purge -y vantrel vantrel-tools && apt-get autoremove --purge -y"
+# apt-get forgets packages that came from files once they are removed, so dpkg purges them.
+echo "\$ apt-get remove -y vantrel vantrel-tools && dpkg --purge vantrel vantrel-tools && apt-get autoremove --purge -y"
 in_root apt-get remove -y vantrel vantrel-tools >"$root.remove.log" 2>&1 || { cat "$root.remove.log"; fail "apt-get remove"; }
 grep -E '^[0-9]+ upgraded' "$root.remove.log" || true
-in_root apt-get purge -y vantrel vantrel-tools >"$root.remove.log" 2>&1 || { cat "$root.remove.log"; fail "apt-get purge"; }
+in_root dpkg --purge vantrel vantrel-tools >"$root.remove.log" 2>&1 || { cat "$root.remove.log"; fail "dpkg --purge"; }
 in_root apt-get autoremove --purge -y >"$root.remove.log" 2>&1 || { cat "$root.remove.log"; fail "apt-get autoremove"; }
 grep -E '^[0-9]+ upgraded' "$root.remove.log" || true
 rm -rf "$root/tmp/check"

@@ -122,6 +122,8 @@ good:
 	@echo "100% tests passed, 0 tests failed out of 5"
 two-runs:
 	@echo "90% tests passed, 1 test failed out of 10"; echo "100% tests passed, 0 tests failed out of 3"; exit 1
+with-skip:
+	@echo "100% tests passed, 0 tests failed out of 4"; echo "The following tests did not run:"; printf '\t 7 - a.b (Skipped)\n\t 9 - a.c (Skipped)\n'
 broken:
 	@echo "error: the build stopped"; exit 2
 plain:
@@ -145,7 +147,11 @@ good plain|6 passed, 0 failed|0
 good two-runs plain|18 passed, 1 failed|1
 broken good|5 passed, 1 failed|1
 good plain-bad|5 passed, 1 failed|1
+good with-skip|7 passed, 0 failed|0
 EOT
+    sh "$source_dir/tools/run-tests.sh" "$scratch/make" good with-skip >"$scratch/out" 2>&1 || true
+    grep -qx 'with-skip: 2 passed, 0 failed, 2 skipped' "$scratch/out" || fail "the skipped tests are not counted apart: $(tail -n 4 "$scratch/out")"
+    grep -qx '2 skipped (see the legs above for why)' "$scratch/out" || fail "no line counts the skipped tests"
     # Every leg runs, even after one that failed.
     sh "$source_dir/tools/run-tests.sh" "$scratch/make" broken plain >"$scratch/out" 2>&1 || true
     grep -q 'fuzzing done' "$scratch/out" || fail "a failing leg stopped the ones after it"

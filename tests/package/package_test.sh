@@ -77,7 +77,8 @@ check_lintian() {
 
 # The two packages hold between them what `make install PREFIX=/usr` installs, the same bytes
 # (the manual pages compressed), and beside it only Debian's own files (documents, lintian
-# overrides): vantrel-tools the three companions and their pages, vantrel the rest.
+# overrides): vantrel-tools the three companions and their pages, vantrel the rest. Their
+# copyright is debian/copyright, whose licence texts are those of LICENSE and of the database.
 check_files() {
     unpack vantrel
     unpack vantrel-tools
@@ -129,8 +130,9 @@ check_files() {
     done
 
     # The copyright's licence texts are those of LICENSE and of the database's notice.
-    grep -q '^Copyright: 2026 the vantrel authors$' "$source_dir/debian/copyright" ||
-        fail "debian/copyright does not give LICENSE's holder"
+    holder=$(sed -n 's/^Copyright //p' "$source_dir/LICENSE")
+    [ -n "$holder" ] && grep -qxF "Copyright: $holder" "$source_dir/debian/copyright" ||
+        fail "debian/copyright does not give LICENSE's holder, '$holder'"
     words() { tr -d '.' | tr -s ' \n' '\n\n' | sed '/^$/d; s/“/"/g; s/”/"/g' | tr -d '\n'; }
     # The stand-alone Expat paragraph: the one "License: Expat" followed by the text.
     awk '/^License: Expat$/ { body = 1; next } body && /^ / { print; next } { body = 0 }' \

@@ -33,8 +33,8 @@ INSTALLED = $(foreach page,$(PROGRAM_PAGES),$(bindir)/$(basename $(page)) $(call
 # Our own builds treat warnings as errors; a plain CMake build does not.
 CONFIGURE = cmake -S . -DVANTREL_WERROR=ON
 
-.PHONY: all deps deps-build build run test test-unit test-sanitize test-fuzz test-package fuzz fuzz-build \
-	bench deb clean install install-files uninstall refresh-desktop-caches
+.PHONY: all deps deps-build build run test test-unit test-sanitize test-tsan test-fuzz test-package fuzz \
+	fuzz-build bench deb clean install install-files uninstall refresh-desktop-caches
 
 all: build
 
@@ -57,11 +57,12 @@ run: deps-build
 	./build/vantrel build/programs/demo.ch8
 
 # Every test twice: once as built with g++, once built with clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then a minute of fuzzing, and
-# the Debian packages built and checked.
+# AddressSanitizer and UndefinedBehaviorSanitizer; the tests of threads that
+# share state under ThreadSanitizer; then a minute of fuzzing, and the Debian
+# packages built and checked.
 # It carries on after a failing leg and ends with one line summing all of them.
 test: deps
-	@sh tools/run-tests.sh $(MAKE) test-unit test-sanitize test-fuzz test-package
+	@sh tools/run-tests.sh $(MAKE) test-unit test-sanitize test-tsan test-fuzz test-package
 
 # The tests of the Debian packages (label "package", tests/package/) build them first, and so
 # have a leg of their own: test-unit leaves them out.
@@ -95,6 +96,17 @@ test-sanitize: deps
 	$(SANITIZE_ENV) ASAN_OPTIONS=exitcode=86:detect_leaks=0 \
 		ctest --test-dir build-asan --output-on-failure -j$(JOBS) -R '^E2E\.' || status=1; \
 	exit $$status
+
+# The tests of state that threads share (the sound's exchange between the
+# machine's thread and SDL's audio thread), built with clang under
+# ThreadSanitizer: a data race fails its test with status 86, and so does any
+# report at all (halt_on_error), the first one printed with both stacks.
+test-tsan: deps
+	CC=clang CXX=clang++ $(CONFIGURE) -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_TSAN=ON \
+		-DVANTREL_TESTS=ON
+	cmake --build build-tsan -j$(JOBS) --target tsan_tests
+	TSAN_OPTIONS=exitcode=86:halt_on_error=1:second_deadlock_stack=1 \
+		ctest --test-dir build-tsan --output-on-failure -j$(JOBS)
 
 # The fuzz targets, built with clang, libFuzzer and both sanitizers: the
 # interpreter (vantrel_fuzz) and the disassembler's round trip
@@ -141,7 +153,7 @@ deb:
 	sh tools/build-deb.sh $(DEB_DIR) $(JOBS)
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-tsan
 
 install: build
 	@$(MAKE) --no-print-directory install-files

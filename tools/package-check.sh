@@ -98,12 +98,7 @@ in_root dpkg-query -W -f '${Package}\n' | sort >"$root.tools.packages"
 awk '{ print $2 }' "$root.before.packages" | sort | comm -13 - "$root.tools.packages" >"$root.tools.new"
 display=$(grep -E '^lib(sdl|x11|xcb|xext|gl|egl|wayland)' "$root.tools.new" || true)
 if [ -n "$display" ]; then
-    # While the core still draws through SDL, vantrel-run links it, and the tools bring it along.
-    if dpkg-deb --fsys-tarfile "$tools_deb" | tar -xOf - ./usr/bin/vantrel-run | grep -aq 'libSDL-1\.2\.so'; then
-        echo "NOTE: vantrel-tools brought $(echo "$display" | tr '\n' ' ')because vantrel-run still links SDL"
-    else
-        fail "vantrel-tools brought packages for a display: $display"
-    fi
+    fail "vantrel-tools brought packages for a display: $(echo "$display" | tr '\n' ' ')"
 else
     echo "vantrel-tools brought no SDL and no X"
 fi

@@ -8,12 +8,21 @@
 #include <cstdint>
 #include <string>
 
+// How the picture is drawn: each 128x64 cell a square of scale x scale
+// pixels, lit cells in the foreground colour. Colours are 0xRRGGBB.
+struct ScreenLook {
+    int32_t scale;
+    int32_t background;
+    int32_t foreground;
+};
+
 // Writes the screen to `path` as an 8-bit RGB PNG. Returns false with *error
 // set when the file cannot be written.
-bool screen_png_write(const Display* d, const std::string& path, std::string* error);
+bool screen_png_write(const Display* d, const ScreenLook& look, const std::string& path, std::string* error);
 
 // Compares the screen with the PNG at `path`, cell by cell of the 128x64 grid:
 // a cell differs when any of its pixels has another colour. Returns false with
 // *error set when the file cannot be read as a PNG or has another size than the
 // screen; otherwise true, with the number of differing cells in *differing.
-bool screen_png_compare(const Display* d, const std::string& path, int* differing, std::string* error);
+bool screen_png_compare(const Display* d, const ScreenLook& look, const std::string& path, int* differing,
+                        std::string* error);

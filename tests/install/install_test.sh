@@ -162,7 +162,7 @@ check_manual() {
 # "MNEMONIC pattern" a line with the word's fields written as letters ("SE 3xkk"), sorted.
 forms_of_assembler() {
     sed -n 's/^ *{"\([A-Z][A-Z0-9]*\)", *{\([^}]*\)}, *0x\([0-9A-F]\{4\}\)},.*/\1 \2 \3/p' \
-        "$source_dir"/tools/asm/*.cpp "$source_dir"/tools/asm/*.h |
+        "$source_dir"/src/asm/*.cpp "$source_dir"/src/asm/*.h |
         awk '{
             word = $NF; regs = 0
             for (i = 1; i <= 4; i++) d[i] = substr(word, i, 1)
@@ -217,7 +217,7 @@ check_asm_manual() {
 
     # Every form of the assembler's table has its entry, "CLS" then "00E0: ...", and no other.
     forms_of_assembler >"$scratch/forms"
-    [ "$(wc -l <"$scratch/forms")" -ge 40 ] || fail "found only $(wc -l <"$scratch/forms") forms in tools/asm"
+    [ "$(wc -l <"$scratch/forms")" -ge 40 ] || fail "found only $(wc -l <"$scratch/forms") forms in src/asm"
     entries_of_page "$page" INSTRUCTIONS >"$scratch/entries"
     awk -F '\t' '{ split($1, w, " "); print w[1], substr($2, 1, 4) }' "$scratch/entries" | sort -u >"$scratch/documented"
     diff -u "$scratch/forms" "$scratch/documented" || fail "the instructions of the page are not the assembler's"
@@ -233,7 +233,7 @@ check_asm_manual() {
         fail "the page's instructions do not assemble to the words it gives: $(paste -d' ' "$scratch/entries.asm" -)"
 
     # Every directive the assembler knows has its entry.
-    for directive in $(grep -ho '== "[A-Z]*"' "$source_dir"/tools/asm/*.cpp | tr -d '=" ' | sort -u); do
+    for directive in $(grep -ho '== "[A-Z]*"' "$source_dir"/src/asm/*.cpp | tr -d '=" ' | sort -u); do
         entries_of_page "$page" DIRECTIVES | cut -f1 | grep -qw "$directive" ||
             fail "the page does not describe the directive $directive"
     done

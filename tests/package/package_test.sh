@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks the Debian packages that tools/build-deb.sh left in a directory.
 #   package_test.sh <check> <source dir> <package dir>
-# Checks: lintian, files, depends, tools-alone. Exits 77 for a check that cannot hold yet (skipped).
+# Checks: lintian, files, depends, tools-alone.
 # Nothing is written outside a temporary directory.
 set -eu
 
@@ -191,33 +191,14 @@ check_depends() {
 check_tools_alone() {
     unpack vantrel-tools
     display_libs='^lib(SDL|X11|xcb|X[a-z]|GL|EGL|wayland)'
-    waiting=""
     for binary in $(binaries_of vantrel-tools); do
-        name=$(basename "$binary")
-        needed_of "$binary" >"$scratch/needed"
-        offenders=$(grep -E "$display_libs" "$scratch/needed" || true)
-        [ -n "$offenders" ] || continue
-        # vantrel-run is built on the core, which still draws through SDL; that is to go, and
-        # until then only SDL itself is let through, and only for vantrel-run.
-        if [ "$name" = vantrel-run ] && [ -z "$(echo "$offenders" | grep -v '^libSDL')" ]; then
-            waiting="$offenders"
-            continue
-        fi
-        fail "$name needs $(echo "$offenders" | tr '\n' ' ')"
+        offenders=$(needed_of "$binary" | grep -E "$display_libs" || true)
+        [ -z "$offenders" ] || fail "$(basename "$binary") needs $(echo "$offenders" | tr '\n' ' ')"
     done
     depends=$(names_of "$(field_of vantrel-tools Depends)")
-    for name in $(echo "$depends" | grep -E '^lib(x11|xcb|xext|gl|egl|wayland)|^libsdl2' || true); do
+    for name in $(echo "$depends" | grep -E '^lib(sdl|x11|xcb|xext|gl|egl|wayland)' || true); do
         fail "vantrel-tools depends on $name"
     done
-    sdl=$(echo "$depends" | grep -E '^libsdl' || true)
-    if [ -n "$sdl" ] && [ -z "$waiting" ]; then
-        fail "vantrel-tools depends on $sdl, which none of its programs needs"
-    fi
-    if [ "$failures" = 0 ] && [ -n "$waiting" ]; then
-        echo "SKIPPED: vantrel-run still links $(echo "$waiting" | tr '\n' ' ')(through the core), so vantrel-tools" \
-            "depends on $sdl; this check holds once the core no longer uses SDL"
-        exit 77
-    fi
 }
 
 case $check in

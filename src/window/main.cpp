@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     // A sound device that SDL refuses is said in one line; the run goes on
     // silent.
     static WindowAudio audio;
-    const SoundState silent = sound_state_of(&machine, sound.volume);
-    const bool sounding = sound.on && window_audio_open(&audio, &silent) == 0;
+    const SoundState start = sound_state_of(&machine, sound.volume);
+    const bool sounding = sound.on && window_audio_open(&audio, &start) == 0;
     // Quitting and the program's own exit (00FD) end vantrel with status 0;
     // an undefined instruction with status 1.
     const int end = window_run(&machine, &picture, sounding ? &audio : nullptr, sound.volume);

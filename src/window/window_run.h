@@ -12,7 +12,6 @@ struct WindowPresenter;
 // Runs until the program ends it or the user quits. Returns schedule_quit
 // after a quit (Escape released, the window closed), else the MachineStep
 // that ended the run: machine_step_ended after 00FD, machine_step_undefined
-// after an undefined word. With `audio` (open, or refused and silent), the
-// buzzer's state at `volume` is handed to it after every timer step and every
-// batch or frame.
+// after an undefined word. With `audio` (an open device), the buzzer's state
+// at `volume` is handed to it after every timer step and every batch or frame.
 int window_run(Machine* m, WindowPresenter* picture, WindowAudio* audio = nullptr, uint8_t volume = 30);

@@ -86,7 +86,9 @@ TEST_F(AsmTool, DashReadsTheSourceFromStandardInput)
     EXPECT_EQ(run.out, "");
 }
 
-TEST_F(AsmTool, FaultPrintsFileAndLineOnStandardErrorAndLeavesNoStaleImage)
+// A failed run leaves the output as it was: the build sees the old image as
+// older than its source and runs the assembler again.
+TEST_F(AsmTool, FaultPrintsFileAndLineOnStandardErrorAndLeavesTheOutputAsItWas)
 {
     const std::string bad = path("bad.asm");
     write_file(bad, "CLS\nFOO V1\n");
@@ -97,8 +99,11 @@ TEST_F(AsmTool, FaultPrintsFileAndLineOnStandardErrorAndLeavesNoStaleImage)
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "vantrel-asm: " + bad + ": line 2: unknown mnemonic 'FOO'\n");
-        EXPECT_FALSE(file_exists(path("bad.ch8")));
+        EXPECT_EQ(read_file(path("bad.ch8")), "an image from an earlier build");
     }
+    std::remove(path("bad.ch8").c_str());
+    EXPECT_EQ(run_tool(tool, {bad, path("bad.ch8")}).status, 1);
+    EXPECT_FALSE(file_exists(path("bad.ch8")));
 }
 
 TEST_F(AsmTool, UnreadableInputAndUnwritableOutputExitOne)

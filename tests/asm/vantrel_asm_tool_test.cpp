@@ -123,6 +123,20 @@ TEST_F(AsmTool, UnreadableInputAndUnwritableOutputExitOne)
     EXPECT_EQ(run.err, "vantrel-asm: cannot write " + unwritable + ": No such file or directory\n");
 }
 
+// 100 000 constants, each defined by the next: 1.5 MB of source that once
+// took the evaluator's recursion past the end of the stack.
+TEST_F(AsmTool, ALongChainOfConstantsAssembles)
+{
+    std::string chain = "LD I, c0\n";
+    for (int n = 0; n < 99999; ++n) chain += "c" + std::to_string(n) + " EQU c" + std::to_string(n + 1) + " + 0\n";
+    chain += "c99999 EQU 0x2A3\n";
+    write_file(path("chain.asm"), chain);
+    ChildResult run = run_tool(tool, {path("chain.asm"), path("chain.ch8")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(read_file(path("chain.ch8")), "\xA2\xA3");
+}
+
 TEST_F(AsmTool, WrongCommandLinesExitOneWithTheUsage)
 {
     const std::string usage = "usage: vantrel-asm [-o FILE] <source.asm>\n"

@@ -1,6 +1,7 @@
 // PNG pictures of the screen, through libpng's simplified interface.
 #include "runner/screen_png.h"
 
+#include "files/files.h"
 #include "runner/screen_text.h"
 
 #include <png.h>
@@ -30,7 +31,7 @@ std::vector<uint8_t> screen_rgb(const Display* d)
 
 }  // namespace
 
-bool screen_png_write(const Display* d, const std::string& path, std::string* error)
+bool screen_png_encode(const Display* d, std::string* png, std::string* error)
 {
     const std::vector<uint8_t> rgb = screen_rgb(d);
     png_image image{};
@@ -38,9 +39,27 @@ bool screen_png_write(const Display* d, const std::string& path, std::string* er
     image.width = static_cast<png_uint_32>(d->surface->w);
     image.height = static_cast<png_uint_32>(d->surface->h);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-        *error = "cannot write screenshot '" + path + "': " + image.message;
+    png_alloc_size_t size = 0;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0;
+    if (ok) {
+        png->resize(size);
+        ok = png_image_write_to_memory(&image, png->data(), &size, 0, rgb.data(), 0, nullptr) != 0;
+        png->resize(size);
+    }
+    if (!ok) {
+        *error = image.message;
         png_image_free(&image);
+        png->clear();
+    }
+    return ok;
+}
+
+bool screen_png_write(const Display* d, const std::string& path, std::string* error)
+{
+    std::string png;
+    std::string reason;
+    if (!screen_png_encode(d, &png, &reason) || !files_write(path, png, &reason)) {
+        *error = "cannot write screenshot '" + path + "': " + reason;
         return false;
     }
     return true;
@@ -48,9 +67,25 @@ bool screen_png_write(const Display* d, const std::string& path, std::string* er
 
 bool screen_png_compare(const Display* d, const std::string& path, int* differing, std::string* error)
 {
+    std::string png;
+    std::string reason;
+    if (!files_read(path, screen_png_max_file_size, &png, &reason)) {
+        *error = "cannot read expected screen '" + path + "': " + reason;
+        return false;
+    }
+    return screen_png_compare_bytes(d, png, path, differing, error);
+}
+
+bool screen_png_compare_bytes(const Display* d, std::string_view png, const std::string& path, int* differing,
+                              std::string* error)
+{
+    if (png.empty()) {
+        *error = "cannot read expected screen '" + path + "': is empty";
+        return false;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
         *error = "cannot read expected screen '" + path + "': " + image.message;
         png_image_free(&image);
         return false;

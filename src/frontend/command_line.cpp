@@ -51,7 +51,7 @@ bool check_range(const IntOption& r, int32_t value)
     return false;
 }
 
-int parse_with_table(Machine* m, int argc, char** argv, Options& o)
+int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
 {
     if (arg_nullcheck(o.entries) != 0)
         return 1;
@@ -93,23 +93,31 @@ int parse_with_table(Machine* m, int argc, char** argv, Options& o)
         puts("No input file specified");
         return 1;
     }
-
-    if (machine_init(m, scale, freq, background, foreground) != 0) {
-        printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
-        return 1;
-    }
-    const char* reason = "";
-    if (machine_load_rom(m, o.file->filename[0], &reason) != 0) {
-        printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], reason);
-        return 1;
-    }
+    *settings = {scale, freq, background, foreground, o.file->filename[0]};
     return 0;
 }
 
 }  // namespace
 
-int parse_command_line(Machine* m, int argc, char** argv)
+int command_line_read(int argc, char** argv, CommandLine* settings)
 {
     Options options;
-    return parse_with_table(m, argc, argv, options);
+    return read_with_table(argc, argv, options, settings);
+}
+
+int parse_command_line(Machine* m, int argc, char** argv)
+{
+    CommandLine c;
+    if (command_line_read(argc, argv, &c) != 0)
+        return 1;
+    if (machine_init(m, c.scale, c.freq, c.background, c.foreground) != 0) {
+        printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
+        return 1;
+    }
+    const char* reason = "";
+    if (machine_load_rom(m, c.file.c_str(), &reason) != 0) {
+        printf("%s: cannot load program file '%s': %s\n", program_name, c.file.c_str(), reason);
+        return 1;
+    }
+    return 0;
 }

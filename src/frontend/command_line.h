@@ -1,7 +1,24 @@
 // The command line: the program's only configuration.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 struct Machine;
+
+// What a complete command line asks for.
+struct CommandLine {
+    int32_t scale;
+    int32_t freq;
+    int32_t background;
+    int32_t foreground;
+    std::string file;
+};
+
+// Reads the options without building anything: 0 with *settings filled for a
+// complete command line; otherwise prints what parse_command_line prints and
+// returns 1.
+int command_line_read(int argc, char** argv, CommandLine* settings);
 
 // Parses the options; on a complete command line builds the machine (opens the
 // window, loads the program file) and returns 0. Otherwise prints help, errors,

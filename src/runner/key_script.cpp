@@ -167,7 +167,8 @@ bool key_script_load(const std::string& argument, std::vector<KeyEvent>* events,
     const std::string path = argument.substr(1);
     std::string text;
     std::string reason;
-    if (!files_read(path, key_script_max_file_size, &text, &reason)) {
+    // "@-" names a file called "-", as it always has, not standard input.
+    if (!files_read(path == "-" ? "./-" : path, key_script_max_file_size, &text, &reason)) {
         *error = "cannot read key script '" + path + "': " + reason;
         return false;
     }

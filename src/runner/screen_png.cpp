@@ -69,7 +69,8 @@ bool screen_png_compare(const Display* d, const std::string& path, int* differin
 {
     std::string png;
     std::string reason;
-    if (!files_read(path, screen_png_max_file_size, &png, &reason)) {
+    // "-" is a file of that name, as it always has been, not standard input.
+    if (!files_read(path == "-" ? "./-" : path, screen_png_max_file_size, &png, &reason)) {
         *error = "cannot read expected screen '" + path + "': " + reason;
         return false;
     }

@@ -1,0 +1,47 @@
+// The --expect reader on arbitrary bytes.
+#include "fuzz_targets.h"
+
+#include "display/display.h"
+#include "runner/screen_png.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// One 128x64 screen with a few lit cells, made once: a run must not allocate
+// what the next one frees, so that a long session cannot grow.
+const Display* screen()
+{
+    static Display d{};
+    if (!d.surface) {
+        if (display_init_offscreen(&d, 1, 0x000000, 0xFFFFFF) != 0) {
+            std::fprintf(stderr, "fuzz: no surface: %s\n", SDL_GetError());
+            std::abort();
+        }
+        static const uint8_t pattern[] = {0xF0, 0x90, 0xF0};
+        display_draw_sprite(&d, 10, 5, pattern, 3);
+    }
+    return &d;
+}
+
+}  // namespace
+
+int fuzz_expect_png(const uint8_t* data, size_t size)
+{
+    const std::string_view png(reinterpret_cast<const char*>(data), size);
+    int differing = -1;
+    std::string error;
+    if (screen_png_compare_bytes(screen(), png, "fuzz.png", &differing, &error)) {
+        if (differing < 0 || differing > 128 * 64)
+            fuzz_fault("expect", "a count of cells the screen does not have", std::to_string(differing).c_str());
+    } else if (error.rfind("cannot read expected screen 'fuzz.png': ", 0) != 0 &&
+               error.rfind("expected screen 'fuzz.png' is ", 0) != 0) {
+        fuzz_fault("expect", "a refusal that does not name the picture", error.c_str());
+    }
+    return 0;
+}

@@ -233,7 +233,8 @@ bool open_temporary(FilesOutput* out, const std::string& path, std::string* reas
         if (fchown(fd, st.st_uid, st.st_gid) != 0) {
             // Not ours to give away: the file becomes the writer's, as a new one would.
         }
-        fchmod(fd, st.st_mode & 07777);
+        // The permissions, but never set-user or set-group on bytes we wrote.
+        fchmod(fd, st.st_mode & 0777);
     } else {
         fchmod(fd, new_file_mode());
     }

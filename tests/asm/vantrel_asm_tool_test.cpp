@@ -106,6 +106,21 @@ TEST_F(AsmTool, FaultPrintsFileAndLineOnStandardErrorAndLeavesTheOutputAsItWas)
     EXPECT_FALSE(file_exists(path("bad.ch8")));
 }
 
+// A NUL in the source is shown as \0 and the rest of the line kept; other
+// control characters as \xNN, so that a message cannot drive the terminal.
+TEST_F(AsmTool, ControlCharactersInTheSourceAreShownInTheMessage)
+{
+    write_file(path("nul.asm"), std::string("CLS\0X V1\n", 9));
+    ChildResult run = run_tool(tool, {path("nul.asm"), path("nul.ch8")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantrel-asm: " + path("nul.asm") + ": line 1: unknown mnemonic 'CLS\\0X'\n");
+
+    write_file(path("esc.asm"), "LD\x1b[2J V1, 1\n");
+    run = run_tool(tool, {path("esc.asm"), path("esc.ch8")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantrel-asm: " + path("esc.asm") + ": line 1: unknown mnemonic 'LD\\x1B[2J'\n");
+}
+
 TEST_F(AsmTool, UnreadableInputAndUnwritableOutputExitOne)
 {
     const std::string missing = path("missing.asm");

@@ -128,11 +128,13 @@ std::string text_or_empty(const arg_str* s) { return s->count > 0 ? s->sval[0] :
 // inputs, and the two files written may not be one file.
 bool check_outputs(const RunOptions& o, const std::string& key_file)
 {
-    std::vector<FilesInput> inputs = {{o.file, "the program file"}};
+    // vantrel-run reads no input from standard input: "-" is a file's name.
+    const auto named = [](const std::string& path) { return path == "-" ? "./-" : path; };
+    std::vector<FilesInput> inputs = {{named(o.file), "the program file"}};
     if (!key_file.empty())
-        inputs.push_back({key_file, "the key script"});
+        inputs.push_back({named(key_file), "the key script"});
     if (!o.expect.empty())
-        inputs.push_back({o.expect, "the expected screen"});
+        inputs.push_back({named(o.expect), "the expected screen"});
     std::string reason;
     if (!o.trace.empty() && o.trace != "-" && !files_check_output(o.trace, inputs, &reason)) {
         refuse("cannot write trace '" + o.trace + "': " + reason);

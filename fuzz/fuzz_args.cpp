@@ -1,11 +1,11 @@
 // The command lines: argv from the fuzzer's bytes, split at NUL bytes.
 #include "fuzz_targets.h"
 
-#include "frontend/command_line.h"
-#include "frontend/int_option.h"
+#include "asm/tool_support.h"
+#include "cli/int_option.h"
 #include "machine/machine_memory.h"
 #include "runner/run_command_line.h"
-#include "tool_support.h"
+#include "window/window_command_line.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // libFuzzer entry for the disassembler: every input is a program file. Its
 // listing must assemble back into exactly the same bytes; any other outcome
 // aborts with a line on stderr, which libFuzzer reports as a finding.
-#include "assembler.h"
-#include "disassembler.h"
+#include "asm/assembler.h"
+#include "asm/disassembler.h"
 
 #include <algorithm>
 #include <cstddef>

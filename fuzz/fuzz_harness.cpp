@@ -2,8 +2,8 @@
 #include "fuzz_harness.h"
 
 #include "machine/machine.h"
-
-#include <SDL.h>
+#include "machine/machine_decode.h"
+#include "machine/machine_schedule.h"
 
 #include <algorithm>
 #include <array>
@@ -12,33 +12,14 @@
 
 namespace {
 
-// The displays a run can ask for (scale 1 or 2, foreground distinct or equal to
-// the background), each made once and reused: a run must not allocate, so that
-// a long fuzzing session cannot grow. Each run clears its display first.
-Display harness_display(uint8_t settings)
-{
-    static std::array<Display, 4> displays{};
-    const int scale = (settings & 0x02) ? 2 : 1;
-    const bool foreground_is_background = settings & 0x08;
-    Display& d = displays[(scale - 1) * 2 + foreground_is_background];
-    if (!d.surface) {
-        const int32_t foreground = foreground_is_background ? 0x000000 : 0xFFFFFF;
-        if (display_init_offscreen(&d, scale, 0x000000, foreground) != 0) {
-            fprintf(stderr, "fuzz harness: no surface: %s\n", SDL_GetError());
-            abort();
-        }
-    }
-    return d;
-}
+// Stops the run at the step budget; no MachineStep has this value.
+constexpr int budget_spent = 64;
 
 void harness_reset(Machine* m, uint8_t settings)
 {
-    machine_reset(m, 800);
+    machine_reset(m, fuzz_instructions_per_second);
     // A fixed seed keeps every input reproducible.
     machine_seed_random(m, 1);
-    m->display = harness_display(settings);
-    m->display.hires = 0;
-    display_clear(&m->display);
     m->display.hires = settings & 0x01;
     m->profile = machine_profiles()[settings >> 4 & 0x3].profile;
     const auto flip = [m](MachineQuirk q) {
@@ -65,39 +46,59 @@ void set_keys(Machine* m, uint16_t mask)
 // What no instruction writes. A change means an access ran past an array
 // inside the record, which AddressSanitizer cannot see.
 struct Untouchable {
-    Display display;
+    uint8_t hires;
+    uint8_t planes;
     std::array<uint8_t, 16> keys;
     int32_t instructions_per_second;
     MachineProfile profile;
+    bool operator==(const Untouchable&) const = default;
 };
 
 Untouchable untouchable(const Machine* m)
 {
-    return {m->display, m->keys, m->instructions_per_second, m->profile};
+    return {m->display.hires, m->display.planes, m->keys, m->instructions_per_second, m->profile};
 }
 
-void check_untouched(const Machine* m, const Untouchable& before, uint16_t word, uint32_t step)
+void check_untouched(const Machine* m, const Untouchable& expected, uint16_t word, uint32_t step)
 {
-    const Untouchable now = untouchable(m);
-    const bool same = now.display.hires == before.display.hires && now.display.bg_pixel == before.display.bg_pixel
-                      && now.display.fg_pixel == before.display.fg_pixel
-                      && now.display.surface == before.display.surface
-                      && now.display.scale == before.display.scale && now.keys == before.keys
-                      && now.instructions_per_second == before.instructions_per_second
-                      && now.profile == before.profile;
-    if (!same) {
+    if (!(untouchable(m) == expected)) {
         fprintf(stderr, "fuzz harness: word %04X at step %u wrote outside its fields\n",
                 static_cast<unsigned>(word), static_cast<unsigned>(step));
         abort();
     }
 }
 
-uint16_t word_at(const Machine* m)
-{
-    if (m->PC > machine_memory_size - 2)
-        return 0xFFFF;
-    return static_cast<uint16_t>(m->memory[m->PC] << 8 | m->memory[m->PC + 1]);
-}
+// The scheduler's hooks: an emulated clock, fixed keys (late ones at their
+// step) and the field check around every instruction.
+struct HarnessHooks {
+    uint32_t now_ms = 0;
+    uint32_t steps = 0;
+    bool keys_late = false;
+    uint16_t key_mask = 0;
+
+    uint32_t ticks() const { return now_ms; }
+    void delay(uint32_t ms) { now_ms += ms; }
+    bool poll(Machine*) const { return true; }
+    int pass(Machine*) const { return steps < fuzz_step_budget ? machine_step_done : budget_spent; }
+    int step(Machine* m)
+    {
+        if (steps == fuzz_step_budget)
+            return budget_spent;
+        if (keys_late && steps == fuzz_key_delay_steps)
+            set_keys(m, key_mask);
+        const Untouchable before = untouchable(m);
+        uint16_t word = 0xFFFF;
+        machine_fetch(m->memory, m->PC, &word);
+        const MachineStep result = machine_step(m);
+        Untouchable expected = before;
+        // 00FE and 00FF, the only writers of hires, unless the profile has no such words.
+        if ((word & 0xF0FE) == 0x00FE && result != machine_step_undefined)
+            expected.hires = word & 1;
+        check_untouched(m, expected, word, steps);
+        ++steps;
+        return result;
+    }
+};
 
 }  // namespace
 
@@ -112,38 +113,21 @@ FuzzRun fuzz_run_program(const uint8_t* data, size_t size)
         settings = data[size - 3];
         key_mask = static_cast<uint16_t>(data[size - 2] << 8 | data[size - 1]);
     }
-    const bool keys_late = settings & 0x04;
 
     static Machine m;
     harness_reset(&m, settings);
     std::copy(data, data + size, m.memory.begin() + machine_program_start);
-    if (!keys_late)
+    HarnessHooks hooks;
+    hooks.keys_late = settings & 0x04;
+    hooks.key_mask = key_mask;
+    if (!hooks.keys_late)
         set_keys(&m, key_mask);
 
-    for (uint32_t step = 0; step < fuzz_step_budget; ++step) {
-        if (keys_late && step == fuzz_key_delay_steps)
-            set_keys(&m, key_mask);
-        if (m.profile.frame_timers) {
-            if (step % fuzz_frame_period_steps == 0)
-                machine_step_timers(&m, 1);
-        } else if (step > 0 && step % fuzz_timer_period_steps == 0) {
-            machine_step_timers(&m, fuzz_timer_decrement);
-        }
-        const Untouchable before = untouchable(&m);
-        const uint16_t word = word_at(&m);
-        const MachineStep result = machine_step(&m);
-        Untouchable expected = before;
-        // 00FE and 00FF, the only writers of hires, unless the profile has no such words.
-        if ((word & 0xF0FE) == 0x00FE && result != machine_step_undefined)
-            expected.display.hires = word & 1;
-        check_untouched(&m, expected, word, step);
-        if (result == machine_step_ended)
-            return {FuzzStop::exit_instruction, step + 1};
-        if (result == machine_step_undefined)
-            return {FuzzStop::undefined, step + 1};
-        // A frame wait only ends a frame: here the next step simply follows.
+    switch (schedule_run_with(&m, hooks)) {
+    case machine_step_ended: return {FuzzStop::exit_instruction, hooks.steps};
+    case machine_step_undefined: return {FuzzStop::undefined, hooks.steps};
+    default: return {FuzzStop::budget, fuzz_step_budget};
     }
-    return {FuzzStop::budget, fuzz_step_budget};
 }
 
 const char* fuzz_stop_name(FuzzStop stop)

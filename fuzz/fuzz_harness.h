@@ -1,7 +1,7 @@
-// Runs untrusted bytes as a program file on a machine without a window: the
-// display is a plain 32-bit SDL surface in memory, input comes from fixed key
-// flags instead of the event queue, and the program's exit instruction (00FD)
-// ends the run. Used by the libFuzzer target and by the
+// Runs untrusted bytes as a program file on a machine without a window, under
+// the core's scheduler on an emulated clock: input comes from fixed key flags
+// instead of the event queue, and the program's exit instruction (00FD) ends
+// the run. Used by the libFuzzer target and by the
 // test that replays its inputs.
 //
 // Input layout: the whole input is the program file, loaded at 0x200 as a real
@@ -13,7 +13,8 @@
 //                 bit 1  scale 2 instead of 1
 //                 bit 2  keys go down only after key_delay_steps steps, so a
 //                        key wait first waits and then ends
-//                 bit 3  foreground maps to the background pixel value
+//                 bit 3  unused (it once chose a foreground equal to the
+//                        background, which the screen grid no longer sees)
 //                 bits 4-5  the profile: vantrel, chip8, schip-legacy, schip-modern
 //                 bit 6  turns the profile's clip and shift quirks over
 //                 bit 7  turns its memory, jump, vf-reset and display-wait over
@@ -27,12 +28,8 @@
 
 inline constexpr uint32_t fuzz_step_budget = 4000;
 inline constexpr uint32_t fuzz_key_delay_steps = 256;
-// The run loop steps the timers down by 3 every 50 ms; at the default 800
-// instructions a second that is every 40 instructions. The frame loop of the
-// other profiles lowers them by 1 every frame, about every 13 instructions.
-inline constexpr uint32_t fuzz_timer_period_steps = 40;
-inline constexpr uint8_t fuzz_timer_decrement = 3;
-inline constexpr uint32_t fuzz_frame_period_steps = 13;
+// The rate of the emulated run: vantrel's default.
+inline constexpr int32_t fuzz_instructions_per_second = 800;
 
 enum class FuzzStop {
     refused,           // longer than 3584 bytes: not loaded, nothing run
@@ -48,7 +45,7 @@ struct FuzzRun {
 
 // Runs one input from a fresh machine. Aborts, with a line on stderr, when an
 // instruction has written a part of the machine that no instruction may write
-// (the display record, the key flags, the rate): the sign of an access past
+// (the screen's mode and planes, the key flags, the rate, the profile): the sign of an access past
 // the end of memory or of a register array.
 FuzzRun fuzz_run_program(const uint8_t* data, size_t size);
 

@@ -4,27 +4,24 @@
 #include "display/display.h"
 #include "runner/screen_png.h"
 
-#include <SDL.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// One 128x64 screen with a few lit cells, made once: a run must not allocate
-// what the next one frees, so that a long session cannot grow.
+// The look of vantrel's default window at scale 1.
+constexpr ScreenLook look = {1, 0x000000, 0xFFFFFF};
+
+// One 128x64 screen with a few lit cells, made once.
 const Display* screen()
 {
     static Display d{};
-    if (!d.surface) {
-        if (display_init_offscreen(&d, 1, 0x000000, 0xFFFFFF) != 0) {
-            std::fprintf(stderr, "fuzz: no surface: %s\n", SDL_GetError());
-            std::abort();
-        }
+    static bool drawn = false;
+    if (!drawn) {
+        display_reset(&d);
         static const uint8_t pattern[] = {0xF0, 0x90, 0xF0};
         display_draw_sprite(&d, 10, 5, pattern, 3);
+        drawn = true;
     }
     return &d;
 }
@@ -36,7 +33,7 @@ int fuzz_expect_png(const uint8_t* data, size_t size)
     const std::string_view png(reinterpret_cast<const char*>(data), size);
     int differing = -1;
     std::string error;
-    if (screen_png_compare_bytes(screen(), png, "fuzz.png", &differing, &error)) {
+    if (screen_png_compare_bytes(screen(), look, png, "fuzz.png", &differing, &error)) {
         if (differing < 0 || differing > 128 * 64)
             fuzz_fault("expect", "a count of cells the screen does not have", std::to_string(differing).c_str());
     } else if (error.rfind("cannot read expected screen 'fuzz.png': ", 0) != 0 &&

@@ -1,8 +1,8 @@
 // The text parsers: key scripts, pokes, profiles and quirks, and the assembler.
 #include "fuzz_targets.h"
 
-#include "assembler.h"
-#include "disassembler.h"
+#include "asm/assembler.h"
+#include "asm/disassembler.h"
 #include "machine/machine_memory.h"
 #include "runner/key_script.h"
 #include "runner/poke.h"

@@ -6,7 +6,7 @@
 #     sprites across the screen's edge at 60000/s;
 #   - the instruction rate achieved over about 10 s against 200 * (rate / 200),
 #     at 800/s and 1100/s and for the two fast loads;
-#   - the highest rate with --freq=1000000000, next to what input_poll alone
+#   - the highest rate with --freq=1000000000, next to what the window's input poll alone
 #     manages on the same display;
 #   - how long vantrel takes to end when its X server dies
 #     (tools/bench-lost-display.sh, each run on a server of its own).
@@ -163,6 +163,6 @@ n2=$(count_program 0 0 "$rounds" "$work/long.ch8")
 t2=$(run_ns "$work/long.ch8" "--freq=$max")
 polls=$("$poll_rate")
 awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" -v p="$polls" \
-    'BEGIN { r = n / (t / 1e9); printf "max   --freq=1000000000 %d instructions in %.3f s: %.0f/s; input_poll alone: %.0f/s; %.1f %% of it\n", n, t / 1e9, r, p, 100 * r / p }'
+    'BEGIN { r = n / (t / 1e9); printf "max   --freq=1000000000 %d instructions in %.3f s: %.0f/s; input poll alone: %.0f/s; %.1f %% of it\n", n, t / 1e9, r, p, 100 * r / p }'
 
 sh "$(dirname "$0")/bench-lost-display.sh" "$build"

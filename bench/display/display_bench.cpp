@@ -1,7 +1,10 @@
 // Calls per second of the display's hot paths at the default scale of 4.
-// Each operation runs on a software surface (the pixel work alone) and on the
-// window of SDL's dummy video driver (the pixel work plus SDL's push).
+// Each operation runs on the grid alone (window:0, the machine's own work) and
+// on the grid presented in the window of SDL's dummy video driver (window:1,
+// plus drawing the changed boxes and SDL's push).
 #include "display/display.h"
+#include "window/window_present.h"
+#include "window/window_surface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,23 +19,28 @@ enum Target { software = 0, window = 1 };
 
 struct Screen {
     Display d{};
+    WindowPresenter p{};
     Target target;
 
     explicit Screen(Target t) : target(t)
     {
-        if (target == window)
+        display_reset(&d);
+        if (target == window) {
             setenv("SDL_VIDEODRIVER", "dummy", 0);
-        const int result = target == window ? display_init(&d, kScale, 0x000000, 0xFFFFFF)
-                                            : display_init_offscreen(&d, kScale, 0x000000, 0xFFFFFF);
-        if (result != 0)
-            std::abort();
+            if (window_open(&p, kScale, 0x000000, 0xFFFFFF) != 0)
+                std::abort();
+        }
     }
     ~Screen()
     {
         if (target == window)
             SDL_Quit();
-        else
-            display_free_offscreen(&d);
+    }
+    // Shows what the operation changed, in the window only.
+    void show()
+    {
+        if (target == window)
+            window_present_change(&p, &d);
     }
 };
 
@@ -45,8 +53,10 @@ void draw(benchmark::State& state, uint32_t hires, uint8_t x, uint8_t y, uint8_t
 {
     Screen s(static_cast<Target>(state.range(0)));
     s.d.hires = hires;
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(display_draw_sprite(&s.d, x, y, kSprite.data(), n));
+        s.show();
+    }
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -58,32 +68,44 @@ void BM_DrawHigh16x16Wrapping(benchmark::State& state) { draw(state, 1, 120, 56,
 void BM_ScrollDown4(benchmark::State& state)
 {
     Screen s(static_cast<Target>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(display_scroll_down(&s.d, 4));
+    for (auto _ : state) {
+        display_scroll_down(&s.d, 4);
+        s.show();
+        benchmark::DoNotOptimize(s.d.cells.data());
+    }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_ScrollLeft(benchmark::State& state)
 {
     Screen s(static_cast<Target>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(display_scroll_left(&s.d));
+    for (auto _ : state) {
+        display_scroll_left(&s.d);
+        s.show();
+        benchmark::DoNotOptimize(s.d.cells.data());
+    }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_ScrollRight(benchmark::State& state)
 {
     Screen s(static_cast<Target>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(display_scroll_right(&s.d));
+    for (auto _ : state) {
+        display_scroll_right(&s.d);
+        s.show();
+        benchmark::DoNotOptimize(s.d.cells.data());
+    }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_Clear(benchmark::State& state)
 {
     Screen s(static_cast<Target>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(display_clear(&s.d));
+    for (auto _ : state) {
+        display_clear(&s.d);
+        s.show();
+        benchmark::DoNotOptimize(s.d.cells.data());
+    }
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -2,7 +2,7 @@
 // skips, loads and jumps: the work of a typical game between two draws.
 #include "machine/machine.h"
 
-#include "assembler.h"
+#include "asm/assembler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,10 @@
-// How many times a second input_poll alone can run against a real window: the
+// How many times a second the window's input poll alone can run against a real window: the
 // ceiling for the instruction rate, since the run loop polls before every
 // instruction. Opens the window as vantrel does, on $DISPLAY, and prints one
 // line, "<polls per second>".
-#include "input/input.h"
 #include "machine/machine.h"
+#include "window/window_input.h"
+#include "window/window_surface.h"
 
 #include <SDL.h>
 
@@ -13,7 +14,10 @@
 int main()
 {
     static Machine machine;
-    if (machine_init(&machine, 4, 800, 0x000000, 0xFFFFFF) != 0) {
+    static WindowPresenter picture;
+    static WindowInput input;
+    machine_reset(&machine, 800);
+    if (window_open(&picture, 4, 0x000000, 0xFFFFFF) != 0) {
         printf("vantrel: cannot open the window: %s\n", SDL_GetError());
         return 1;
     }
@@ -22,14 +26,14 @@ int main()
     using Clock = std::chrono::steady_clock;
     constexpr int chunk = 10000;
     for (int i = 0; i < chunk; ++i)  // let the window settle
-        input_poll(&machine);
+        window_poll_input(&input, &machine);
 
     long polls = 0;
     auto start = Clock::now();
     std::chrono::duration<double> elapsed{};
     while (elapsed.count() < 3.0) {
         for (int i = 0; i < chunk; ++i)
-            input_poll(&machine);
+            window_poll_input(&input, &machine);
         polls += chunk;
         elapsed = Clock::now() - start;
     }

@@ -5,7 +5,7 @@
 #include "machine/machine.h"
 #include "runner/run.h"
 
-#include "assembler.h"
+#include "asm/assembler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,13 +58,10 @@ struct BenchMachine {
     {
         machine_reset(&m, rate);
         machine_seed_random(&m, 1);
-        if (display_init_offscreen(&m.display, 4, 0x000000, 0xFFFFFF) != 0)
-            return;
         if (image)
             std::copy(image->begin(), image->end(), m.memory.begin() + machine_program_start);
         ok = !path || machine_load_rom(&m, path) == 0;
     }
-    ~BenchMachine() { display_free_offscreen(&m.display); }
 };
 
 // A run of state.range(0) instructions of the loop at the highest rate, on

@@ -1,74 +1,68 @@
-// Scrolling: the picture moves in place in screen pixels, whatever the mode.
-// Each copy runs in the direction that reads every source word before it is
-// overwritten, so no second buffer is needed. Only the first w words of a row
-// take part; padding words beyond w keep their values.
-#include "display/display_internal.h"
+// Scrolling: the selected planes of the picture move in place by whole cells,
+// whatever the mode. Each copy runs in the direction that reads every source
+// cell before it is overwritten, so no second buffer is needed.
+#include "display/display_change.h"
 
 #include <algorithm>
 
-// Clamped so that a distance past the edge empties the screen instead of
-// running off the surface.
-static int scroll_distance(long long pixels, int limit)
+namespace {
+
+// Cells per scroll unit.
+int scroll_unit(const Display* d, bool whole_pixels)
 {
-    return static_cast<int>(std::clamp<long long>(pixels, 0, limit));
+    return whole_pixels && !d->hires ? 2 : 1;
 }
 
-// Screen pixels per scroll unit.
-static long long scroll_unit(const Display* d, bool whole_pixels)
+uint8_t* row_of(Display* d, int row)
 {
-    return whole_pixels ? display_geometry(d).cell : d->scale;
+    return &d->cells[static_cast<unsigned>(row * display_width)];
 }
 
-int display_scroll_down(Display* d, uint8_t n, bool whole_pixels)
+// Cell `to` takes the selected planes of `from`; the other planes stay.
+inline void move_planes(uint8_t* to, uint8_t from, uint8_t planes)
 {
-    SDL_Surface* s = d->surface;
-    if (!display_lock(s))
-        return -1;
-    const int w = s->w;
-    const int shift = scroll_distance(n * scroll_unit(d, whole_pixels), s->h);
-    if (shift > 0) {
-        // Bottom row first: row r - shift is still unmoved when row r takes it.
-        for (int r = s->h - 1; r >= shift; --r)
-            std::copy_n(display_row(s, r - shift), w, display_row(s, r));
-        for (int r = 0; r < shift; ++r)
-            std::fill_n(display_row(s, r), w, d->bg_pixel);
-    }
-    display_unlock(s);
-    display_push_all(s);
-    return 0;
+    *to = static_cast<uint8_t>((*to & ~planes) | (from & planes));
 }
 
-// Moves every row 4 units sideways; the band it leaves becomes background.
-static int scroll_sideways(Display* d, bool to_left, bool whole_pixels)
+void scroll_sideways(Display* d, bool to_left, bool whole_pixels)
 {
-    SDL_Surface* s = d->surface;
-    if (!display_lock(s))
-        return -1;
-    const int w = s->w;
-    const int shift = scroll_distance(4 * scroll_unit(d, whole_pixels), w);
-    if (shift > 0) {
-        for (int r = 0; r < s->h; ++r) {
-            uint32_t* p = display_row(s, r);
-            if (to_left) {
-                std::copy(p + shift, p + w, p);  // left first
-                std::fill(p + w - shift, p + w, d->bg_pixel);
-            } else {
-                std::copy_backward(p, p + w - shift, p + w);  // right first
-                std::fill(p, p + shift, d->bg_pixel);
-            }
+    const int shift = std::min(4 * scroll_unit(d, whole_pixels), display_width);
+    const uint8_t planes = d->planes;
+    for (int r = 0; r < display_height; ++r) {
+        uint8_t* p = row_of(d, r);
+        if (to_left) {
+            for (int c = 0; c < display_width; ++c)  // left first
+                move_planes(&p[c], c + shift < display_width ? p[c + shift] : 0, planes);
+        } else {
+            for (int c = display_width - 1; c >= 0; --c)  // right first
+                move_planes(&p[c], c >= shift ? p[c - shift] : 0, planes);
         }
     }
-    display_unlock(s);
-    display_push_all(s);
-    return 0;
+    display_record_whole_screen(d);
 }
 
-int display_scroll_left(Display* d, bool whole_pixels)
+}  // namespace
+
+void display_scroll_down(Display* d, uint8_t n, bool whole_pixels)
 {
-    return scroll_sideways(d, true, whole_pixels);
+    const int shift = std::min(n * scroll_unit(d, whole_pixels), display_height);
+    const uint8_t planes = d->planes;
+    // Bottom row first: row r - shift is still unmoved when row r takes it.
+    for (int r = display_height - 1; r >= 0; --r) {
+        uint8_t* to = row_of(d, r);
+        const uint8_t* from = r >= shift ? row_of(d, r - shift) : nullptr;
+        for (int c = 0; c < display_width; ++c)
+            move_planes(&to[c], from ? from[c] : 0, planes);
+    }
+    display_record_whole_screen(d);
 }
 
-int display_scroll_right(Display* d, bool whole_pixels)
+void display_scroll_left(Display* d, bool whole_pixels)
 {
-    return scroll_sideways(d, false, whole_pixels);
+    scroll_sideways(d, true, whole_pixels);
+}
+
+void display_scroll_right(Display* d, bool whole_pixels)
+{
+    scroll_sideways(d, false, whole_pixels);
 }

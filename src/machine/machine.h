@@ -1,11 +1,14 @@
 // The machine: the whole CHIP-8 / SUPER-CHIP state in one flat record, its
 // start-up image (fonts and program file) and the instruction interpreter.
+// The record holds no pointer, its screen included: a copy of it is a
+// complete snapshot of the machine.
 //
 // Memory map: small font at 0x000 (5 bytes a digit), large font at 0x100
 // (10 bytes a digit), the program file from 0x200 to at most 0xFFF.
 #pragma once
 
 #include "display/display.h"
+#include "machine/machine_keys.h"
 #include "machine/machine_memory.h"
 #include "machine/machine_profile.h"
 
@@ -22,13 +25,20 @@ struct Machine {
     uint8_t ST;
     std::array<uint16_t, 16> stack;   // entry 0 is never written: 15 nested calls
     std::array<uint8_t, machine_memory_size> memory;
-    Display display;
+    Display display;                  // the screen grid and its mode
     std::array<uint8_t, 16> keys;     // 1 while CHIP-8 key 0x0..0xF is held
     std::array<uint8_t, 8> user_flags;
     int32_t instructions_per_second;
     uint64_t random_state;            // Cxkk's generator; see machine_seed_random
     MachineProfile profile;           // the platform's behaviours; vantrel's after machine_reset
     uint8_t key_wait;                 // Fx0A waiting for a release: the pressed key + 1, 0 = none yet
+    // The buzzer's voice. XO-CHIP programs load a 128-bit pattern (F002) and
+    // set its pitch (Fx3A); until a pattern is loaded every platform's buzzer
+    // plays the same plain tone.
+    std::array<uint8_t, 16> pattern;  // played from bit 7 of byte 0 to bit 0 of byte 15
+    bool pattern_loaded;
+    uint8_t pitch;                    // 64 after reset
+    uint32_t sound_stops;             // how often ST has come down to 0, so a short gap restarts the pattern
 };
 
 // What one machine_step did. The front end decides what each means for the
@@ -43,20 +53,14 @@ enum MachineStep {
 };
 
 // Puts the machine in its start-up state: registers, stack, key flags and user
-// flags zero, PC at 0x200, memory zero but for both fonts, the rate stored,
-// the random generator at seed 0 and vantrel's profile (a front end that runs
-// another platform sets m->profile after this). Touches neither m->display nor
-// SDL, so any front end can reset a machine whose display it made itself.
+// flags zero, PC at 0x200, memory zero but for both fonts, the screen dark in
+// 64x32 mode, the rate stored, the random generator at seed 0 and vantrel's
+// profile (a front end that runs another platform sets m->profile after this),
+// no sound pattern and the pitch at 64.
 void machine_reset(Machine* m, int32_t instructions_per_second);
 
 // Restarts Cxkk's random bytes: the same seed gives the same bytes.
 void machine_seed_random(Machine* m, uint32_t seed);
-
-// The machine for a window: machine_reset, display_init, SDL's timer, and a
-// random seed from the clock and the process id. Returns what display_init
-// returned: 0 when the window is open, else 1 or 2.
-int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
-                 int32_t background, int32_t foreground);
 
 // Reads the program file to 0x200. Returns 0 when the whole file was loaded,
 // 1 when it cannot be opened, is not a regular file, holds more than 3584

@@ -2,7 +2,6 @@
 #include "machine/fonts.h"
 #include "machine/machine.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,20 +29,11 @@ void machine_reset(Machine* m, int32_t instructions_per_second)
     machine_seed_random(m, 0);
     m->profile = machine_profile_vantrel;
     m->key_wait = 0;
-}
-
-int machine_init(Machine* m, int32_t scale, int32_t instructions_per_second,
-                 int32_t background, int32_t foreground)
-{
-    machine_reset(m, instructions_per_second);
-    int result = display_init(&m->display, scale, background, foreground);
-    // Without a window the run stops here; starting the timer would also
-    // clear SDL's error text, which the caller reports.
-    if (result != 0)
-        return result;
-    SDL_InitSubSystem(SDL_INIT_TIMER);
-    machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
-    return 0;
+    m->pattern.fill(0);
+    m->pattern_loaded = false;
+    m->pitch = 64;
+    m->sound_stops = 0;
+    display_reset(&m->display);
 }
 
 int machine_load_rom(Machine* m, const char* path, const char** reason)

@@ -1,6 +1,5 @@
-// The bounds of the machine's memory and where a program file goes in it.
-// Apart from machine.h, which brings in the display and SDL, so that tools
-// without a window (the assembler and disassembler) share the same figures.
+// The bounds of the machine's memory and where a program file goes in it:
+// the figures that the assembler and disassembler share with the machine.
 #pragma once
 
 #include <cstddef>

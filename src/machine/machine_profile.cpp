@@ -5,63 +5,54 @@
 
 namespace {
 
+// What the platforms other than vantrel share: they write VF after the
+// result, count their timers in frames and take a key once it is let go.
+constexpr MachineProfile frame_platform = [] {
+    MachineProfile p = machine_profile_vantrel;
+    p.flag_after_result = true;
+    p.frame_timers = true;
+    p.key_on_release = true;
+    return p;
+}();
+
 // The interpreter of 1977 on its 64x32 screen: no SUPER-CHIP words, the
 // logic operations clear VF, shifts take Vy, the memory copies walk I on, a
-// sprite waits for the next frame and is cut at the edges, and a key counts
-// once it is let go.
-constexpr MachineProfile chip8_profile = {
-    .chip8_only = true,
-    .vf_reset = true,
-    .flag_after_result = true,
-    .shift_from_vy = true,
-    .memory_moves_i = true,
-    .jump_by_vx = false,
-    .clip = true,
-    .display_wait = DisplayWait::always,
-    .frame_timers = true,
-    .lores_whole_scroll = false,
-    .lores_big_sprite = LoresBigSprite::none,
-    .hires_row_collisions = false,
-    .key_on_release = true,
-};
+// sprite waits for the next frame and is cut at the edges.
+constexpr MachineProfile chip8_profile = [] {
+    MachineProfile p = frame_platform;
+    p.chip8_only = true;
+    p.vf_reset = true;
+    p.shift_from_vy = true;
+    p.memory_moves_i = true;
+    p.clip = true;
+    p.display_wait = DisplayWait::always;
+    p.lores_big_sprite = LoresBigSprite::none;
+    return p;
+}();
 
 // SUPER-CHIP 1.1 on the HP 48: shifts in place, Bxnn adds Vx, clipped
 // sprites, a frame wait only in 64x32 mode, half-pixel scrolls there, and in
 // 128x64 mode a collision count by rows.
-constexpr MachineProfile schip_legacy_profile = {
-    .chip8_only = false,
-    .vf_reset = false,
-    .flag_after_result = true,
-    .shift_from_vy = false,
-    .memory_moves_i = false,
-    .jump_by_vx = true,
-    .clip = true,
-    .display_wait = DisplayWait::lores_only,
-    .frame_timers = true,
-    .lores_whole_scroll = false,
-    .lores_big_sprite = LoresBigSprite::eight_by_sixteen,
-    .hires_row_collisions = true,
-    .key_on_release = true,
-};
+constexpr MachineProfile schip_legacy_profile = [] {
+    MachineProfile p = frame_platform;
+    p.jump_by_vx = true;
+    p.clip = true;
+    p.display_wait = DisplayWait::lores_only;
+    p.hires_row_collisions = true;
+    return p;
+}();
 
 // SUPER-CHIP as today's interpreters read it: the legacy machine with no frame
 // wait, whole-pixel scrolls and 16x16 sprites in 64x32 mode too, and a plain
 // collision flag.
-constexpr MachineProfile schip_modern_profile = {
-    .chip8_only = false,
-    .vf_reset = false,
-    .flag_after_result = true,
-    .shift_from_vy = false,
-    .memory_moves_i = false,
-    .jump_by_vx = true,
-    .clip = true,
-    .display_wait = DisplayWait::never,
-    .frame_timers = true,
-    .lores_whole_scroll = true,
-    .lores_big_sprite = LoresBigSprite::sixteen_by_sixteen,
-    .hires_row_collisions = false,
-    .key_on_release = true,
-};
+constexpr MachineProfile schip_modern_profile = [] {
+    MachineProfile p = schip_legacy_profile;
+    p.display_wait = DisplayWait::never;
+    p.lores_whole_scroll = true;
+    p.lores_big_sprite = LoresBigSprite::sixteen_by_sixteen;
+    p.hires_row_collisions = false;
+    return p;
+}();
 
 constexpr std::array profiles = {
     MachineProfileName{"vantrel", machine_profile_vantrel},
@@ -70,14 +61,46 @@ constexpr std::array profiles = {
     MachineProfileName{"schip-modern", schip_modern_profile},
 };
 
-constexpr std::array quirks = {
-    MachineQuirkName{"vf-reset", MachineQuirk::vf_reset},
-    MachineQuirkName{"memory", MachineQuirk::memory},
-    MachineQuirkName{"display-wait", MachineQuirk::display_wait},
-    MachineQuirkName{"clip", MachineQuirk::clip},
-    MachineQuirkName{"shift", MachineQuirk::shift},
-    MachineQuirkName{"jump", MachineQuirk::jump},
+// Each quirk with the field it stands for: how it is switched and read.
+// "shift" on means Vx is shifted in place; "display-wait" on means every
+// Dxyn waits, and it counts as on when it applies in at least one mode.
+struct QuirkField {
+    MachineQuirkName name;
+    void (*set)(MachineProfile* p, bool on);
+    bool (*has)(const MachineProfile& p);
 };
+
+constexpr std::array quirks = {
+    QuirkField{{"vf-reset", MachineQuirk::vf_reset}, [](MachineProfile* p, bool on) { p->vf_reset = on; },
+               [](const MachineProfile& p) { return p.vf_reset; }},
+    QuirkField{{"memory", MachineQuirk::memory}, [](MachineProfile* p, bool on) { p->memory_moves_i = on; },
+               [](const MachineProfile& p) { return p.memory_moves_i; }},
+    QuirkField{{"display-wait", MachineQuirk::display_wait},
+               [](MachineProfile* p, bool on) { p->display_wait = on ? DisplayWait::always : DisplayWait::never; },
+               [](const MachineProfile& p) { return p.display_wait != DisplayWait::never; }},
+    QuirkField{{"clip", MachineQuirk::clip}, [](MachineProfile* p, bool on) { p->clip = on; },
+               [](const MachineProfile& p) { return p.clip; }},
+    QuirkField{{"shift", MachineQuirk::shift}, [](MachineProfile* p, bool on) { p->shift_from_vy = !on; },
+               [](const MachineProfile& p) { return !p.shift_from_vy; }},
+    QuirkField{{"jump", MachineQuirk::jump}, [](MachineProfile* p, bool on) { p->jump_by_vx = on; },
+               [](const MachineProfile& p) { return p.jump_by_vx; }},
+};
+
+// The names alone, in the same order, for machine_quirks().
+constexpr std::array quirk_names = [] {
+    std::array<MachineQuirkName, quirks.size()> names{};
+    for (size_t i = 0; i < quirks.size(); ++i)
+        names[i] = quirks[i].name;
+    return names;
+}();
+
+const QuirkField* field_of(MachineQuirk quirk)
+{
+    for (const QuirkField& q : quirks)
+        if (q.name.quirk == quirk)
+            return &q;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -96,32 +119,17 @@ const MachineProfile* machine_profile_named(std::string_view name)
 
 std::span<const MachineQuirkName> machine_quirks()
 {
-    return quirks;
+    return quirk_names;
 }
 
 void machine_profile_set_quirk(MachineProfile* profile, MachineQuirk quirk, bool on)
 {
-    switch (quirk) {
-    case MachineQuirk::vf_reset: profile->vf_reset = on; break;
-    case MachineQuirk::memory: profile->memory_moves_i = on; break;
-    case MachineQuirk::display_wait:
-        profile->display_wait = on ? DisplayWait::always : DisplayWait::never;
-        break;
-    case MachineQuirk::clip: profile->clip = on; break;
-    case MachineQuirk::shift: profile->shift_from_vy = !on; break;
-    case MachineQuirk::jump: profile->jump_by_vx = on; break;
-    }
+    if (const QuirkField* q = field_of(quirk))
+        q->set(profile, on);
 }
 
 bool machine_profile_has_quirk(const MachineProfile& profile, MachineQuirk quirk)
 {
-    switch (quirk) {
-    case MachineQuirk::vf_reset: return profile.vf_reset;
-    case MachineQuirk::memory: return profile.memory_moves_i;
-    case MachineQuirk::display_wait: return profile.display_wait != DisplayWait::never;
-    case MachineQuirk::clip: return profile.clip;
-    case MachineQuirk::shift: return !profile.shift_from_vy;
-    case MachineQuirk::jump: return profile.jump_by_vx;
-    }
-    return false;
+    const QuirkField* q = field_of(quirk);
+    return q && q->has(profile);
 }

@@ -14,12 +14,11 @@
 //
 // Every address taken from I is reduced to 12 bits at the moment of access,
 // the fetch, the stack and the flag store are bounded here and key numbers by
-// input_key_held, so no word and no register contents can reach outside the
+// machine_key_held, so no word and no register contents can reach outside the
 // Machine record.
 #include "machine/fonts.h"
 #include "machine/machine.h"
-
-#include "input/input.h"
+#include "machine/machine_decode.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +29,6 @@ constexpr MachineStep step_done = machine_step_done;
 constexpr MachineStep step_undefined = machine_step_undefined;
 
 constexpr uint16_t address_mask = 0xFFF;
-constexpr uint16_t last_fetch_address = machine_memory_size - 2;  // 0xFFE
 constexpr uint8_t deepest_call = 15;                               // stack[1..15]
 
 // Cxkk's generator: a 64-bit linear congruential sequence (Knuth's MMIX
@@ -208,11 +206,11 @@ MachineStep step_alu(Machine* m, uint8_t x, uint8_t y, uint8_t n)
     return step_done;
 }
 
-// Group E: key skips. A Vx of 16 or more names no key: input_key_held
+// Group E: key skips. A Vx of 16 or more names no key: machine_key_held
 // reports it as not held.
 MachineStep step_key_skip(Machine* m, uint8_t x, uint8_t kk)
 {
-    const bool held = input_key_held(m, m->V[x]) != 0;
+    const bool held = machine_key_held(m, m->V[x]) != 0;
     switch (kk) {
     case 0x9E: skip_if(m, held); break;                     // Ex9E  skip if key Vx held
     case 0xA1: skip_if(m, !held); break;                    // ExA1  skip if key Vx not held
@@ -227,10 +225,10 @@ MachineStep step_key_skip(Machine* m, uint8_t x, uint8_t kk)
 void wait_for_key_release(Machine* m, uint8_t x)
 {
     if (m->key_wait == 0) {
-        const uint8_t key = input_first_held_key(m);
-        if (key != input_no_key)
+        const uint8_t key = machine_first_held_key(m);
+        if (key != machine_no_key)
             m->key_wait = key + 1;
-    } else if (input_key_held(m, m->key_wait - 1) == 0) {
+    } else if (machine_key_held(m, m->key_wait - 1) == 0) {
         m->V[x] = m->key_wait - 1;
         m->key_wait = 0;
         return;
@@ -252,9 +250,9 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
             wait_for_key_release(m, x);
             break;
         }
-        const uint8_t key = input_first_held_key(m);
+        const uint8_t key = machine_first_held_key(m);
         vx = key;                                           // 0xFF while waiting
-        if (key == input_no_key)
+        if (key == machine_no_key)
             m->PC -= 2;                                     // fetch this Fx0A again
         break;
     }
@@ -306,22 +304,21 @@ MachineStep machine_step(Machine* m)
 {
     // A word at 0xFFF would take its low byte from past memory; PC can get
     // there by running on, skipping or returning, and finds nothing defined.
-    if (m->PC > last_fetch_address) {
-        m->PC += 2;
-        return step_undefined;
-    }
-    const uint16_t word = m->memory[m->PC] << 8 | m->memory[m->PC + 1];
+    uint16_t word = 0;
+    const bool whole = machine_fetch(m->memory, m->PC, &word);
     m->PC += 2;
+    if (!whole)
+        return step_undefined;
 
-    const uint16_t nnn = word & 0xFFF;
-    const uint8_t x = word >> 8 & 0xF;
-    const uint8_t y = word >> 4 & 0xF;
-    const uint8_t kk = word & 0xFF;
-    const uint8_t n = word & 0xF;
+    const uint16_t nnn = machine_word_nnn(word);
+    const uint8_t x = machine_word_x(word);
+    const uint8_t y = machine_word_y(word);
+    const uint8_t kk = machine_word_kk(word);
+    const uint8_t n = machine_word_n(word);
     uint8_t& vx = m->V[x];
     const uint8_t vy = m->V[y];
 
-    switch (word >> 12) {
+    switch (machine_word_group(word)) {
     case 0x0: return step_system(m, word);
     case 0x1: m->PC = nnn; break;                           // 1nnn  PC := nnn
     case 0x2:                                               // 2nnn  stack[++SP] := PC; PC := nnn

@@ -2,6 +2,7 @@
 // emulated clock, and reports the screen, the state and how the run ended.
 #include "files/files.h"
 #include "machine/machine.h"
+#include "machine/machine_decode.h"
 #include "runner/run.h"
 #include "runner/run_command_line.h"
 #include "runner/screen_png.h"
@@ -38,19 +39,15 @@ std::string ending_text(const RunResult& r)
     char text[128];
     switch (r.end) {
     case RunEnd::undefined:
-        if (r.address > machine_memory_size - 2)
+        if (r.address > machine_last_fetch_address)
             snprintf(text, sizeof text, "no whole instruction fits at 0x%04X, in step %llu", r.address,
                      static_cast<unsigned long long>(r.steps));
         else
             snprintf(text, sizeof text, "undefined instruction %04X at 0x%04X, in step %llu", r.word, r.address,
                      static_cast<unsigned long long>(r.steps));
         return text + (", " + seconds_text(r.ms));
-    case RunEnd::exit_word: return "ended by 00FD after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
-    case RunEnd::time: return "ended by the time limit after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
-    case RunEnd::steps: return "ended by the step limit after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
-    case RunEnd::idle: return "ended idle after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
+    default: return std::string(run_end_phrase(r.end)) + " after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
     }
-    return "";
 }
 
 // Everything after the command line; the machine is static, being large and
@@ -66,14 +63,9 @@ int run(const RunOptions& o)
     machine_reset(&machine, o.freq);
     machine_seed_random(&machine, o.seed);
     machine.profile = o.profile;
-    if (display_init_offscreen(&machine.display, o.scale, o.background, o.foreground) != 0) {
-        report(std::string("cannot make the screen: ") + SDL_GetError());
-        return 1;
-    }
     const char* reason = "";
     if (machine_load_rom(&machine, o.file.c_str(), &reason) != 0) {
         report("cannot load program file '" + o.file + "': " + reason);
-        display_free_offscreen(&machine.display);
         return 1;
     }
     for (const Poke& p : o.pokes)
@@ -87,7 +79,6 @@ int run(const RunOptions& o)
     } else if (!o.trace.empty()) {
         if (!files_output_open(&trace_file, o.trace, &why)) {
             report("cannot write trace '" + o.trace + "': " + why);
-            display_free_offscreen(&machine.display);
             return 1;
         }
         trace = trace_file.stream;
@@ -112,9 +103,10 @@ int run(const RunOptions& o)
     }
 
     std::string error;
+    const ScreenLook look = {o.scale, o.background, o.foreground};
     if (!o.expect.empty()) {
         int differing = 0;
-        if (!screen_png_compare(&machine.display, o.expect, &differing, &error)) {
+        if (!screen_png_compare(&machine.display, look, o.expect, &differing, &error)) {
             report(error);
             failed = true;
         } else if (differing > 0) {
@@ -127,14 +119,14 @@ int run(const RunOptions& o)
     FilesOutput screenshot;
     if (!o.screenshot.empty() && !failed) {
         std::string png;
-        if (!screen_png_encode(&machine.display, &png, &why) || !files_output_open(&screenshot, o.screenshot, &why) ||
+        if (!screen_png_encode(&machine.display, look, &png, &why) ||
+            !files_output_open(&screenshot, o.screenshot, &why) ||
             std::fwrite(png.data(), 1, png.size(), screenshot.stream) != png.size() ||
             !files_output_finish(&screenshot, &why)) {
             report("cannot write screenshot '" + o.screenshot + "': " + why);
             failed = true;
         }
     }
-    display_free_offscreen(&machine.display);
     if (fflush(stdout) != 0 || ferror(stdout)) {
         report(std::string("cannot write standard output: ") + files_error_text(errno));
         failed = true;

@@ -1,42 +1,10 @@
 // The --poke reader.
 #include "runner/poke.h"
 
-#include "machine/machine.h"
+#include "cli/cli_number.h"
+#include "machine/machine_memory.h"
 
-
-namespace {
-
-// Decimal, or hexadecimal after 0x / 0X. False for anything else, or for a
-// value past `limit`.
-bool read_number(std::string_view text, uint32_t limit, uint32_t* value)
-{
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty())
-        return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return false;
-        v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-        if (v > limit)
-            v = static_cast<uint64_t>(limit) + 1;  // keeps "too large" without overflowing
-    }
-    *value = static_cast<uint32_t>(v);
-    return true;
-}
-
-}  // namespace
+#include <string>
 
 bool poke_parse(std::string_view text, Poke* poke, std::string* error)
 {
@@ -50,7 +18,7 @@ bool poke_parse(std::string_view text, Poke* poke, std::string* error)
     constexpr uint32_t last_address = machine_memory_size - 1;
 
     uint32_t address = 0;
-    if (!read_number(address_text, last_address, &address)) {
+    if (!cli_read_number(address_text, last_address, &address)) {
         *error = "address '" + std::string(address_text) + "' is not a number";
         return false;
     }
@@ -59,7 +27,7 @@ bool poke_parse(std::string_view text, Poke* poke, std::string* error)
         return false;
     }
     uint32_t value = 0;
-    if (!read_number(value_text, 255, &value)) {
+    if (!cli_read_number(value_text, 255, &value)) {
         *error = "byte '" + std::string(value_text) + "' is not a number";
         return false;
     }

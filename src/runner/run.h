@@ -1,6 +1,6 @@
-// The run: one program on vantrel's own run loop, driven by an emulated
-// millisecond clock that moves only by the loop's sleeps, with scripted keys
-// instead of the event queue. So the machine shows at emulated time t what
+// The run: one program under its profile's schedule, driven by an emulated
+// millisecond clock that moves only by the scheduler's sleeps, with scripted
+// keys instead of the event queue. So the machine shows at emulated time t what
 // vantrel's window shows at wall time t, and two runs of the same command
 // give the same result.
 #pragma once
@@ -22,6 +22,13 @@ enum class RunEnd {
     undefined,  // an undefined word; the run failed
 };
 
+// How the state and the closing line name an ending: "00FD", "time",
+// "steps", "idle" or "undefined"; and "ended by 00FD", "ended by the time
+// limit", "ended by the step limit", "ended idle" (empty for undefined, whose
+// line names the word instead).
+const char* run_end_name(RunEnd end);
+const char* run_end_phrase(RunEnd end);
+
 struct RunLimits {
     uint64_t max_ms;                // the run ends when the clock reaches this
     uint64_t max_steps;             // and after this many instructions
@@ -38,10 +45,6 @@ struct RunResult {
     uint16_t address;
 };
 
-// The word at PC as the interpreter would fetch it. False when PC leaves no
-// room for a whole word in memory (the interpreter finds nothing defined there).
-bool run_fetch(const Machine* m, uint16_t* word);
-
-// Runs the machine, which must be reset, loaded and on a display, until one
+// Runs the machine, which must be reset and loaded, until one
 // of the limits or the program ends it.
 RunResult run_program(Machine* m, const RunLimits& limits);

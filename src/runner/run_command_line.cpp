@@ -1,8 +1,9 @@
 // The option table of vantrel-run and the checks argtable2 does not make.
 #include "runner/run_command_line.h"
 
+#include "cli/cli.h"
+#include "cli/int_option.h"
 #include "files/files.h"
-#include "frontend/int_option.h"
 #include "runner/profile_option.h"
 
 #include <argtable2.h>
@@ -194,7 +195,7 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
         return 0;
     }
     if (t.version->count > 0) {
-        printf("%s %s\n", run_program_name, run_version);
+        printf("%s %s\n", run_program_name, cli_version());
         return 0;
     }
     if (errors > 0) {

@@ -32,7 +32,6 @@ struct RunOptions {
 };
 
 inline constexpr const char* run_program_name = "vantrel-run";
-inline constexpr const char* run_version = "0.1b";
 inline constexpr double run_max_seconds = 1000000;  // about 11.6 days of emulated time
 
 // Reads the command line into *options. Returns -1 when the run is to go

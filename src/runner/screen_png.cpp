@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -13,31 +14,40 @@ namespace {
 constexpr int channels = 3;
 
 // The screen as RGB bytes, row by row, in the colours the window shows.
-std::vector<uint8_t> screen_rgb(const Display* d)
+std::vector<uint8_t> screen_rgb(const Display* d, const ScreenLook& look)
 {
-    const SDL_Surface* s = d->surface;
-    const auto* pixels = static_cast<const uint32_t*>(s->pixels);
-    const size_t words_per_row = s->pitch / 4u;
-    std::vector<uint8_t> rgb(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * channels);
+    const size_t scale = static_cast<size_t>(look.scale);
+    const size_t w = screen_columns * scale;
+    std::vector<uint8_t> rgb(w * screen_rows * scale * channels);
     uint8_t* out = rgb.data();
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            const uint32_t pixel = pixels[static_cast<size_t>(y) * words_per_row + static_cast<size_t>(x)];
-            SDL_GetRGB(pixel, s->format, &out[0], &out[1], &out[2]);
-            out += channels;
+    for (int row = 0; row < screen_rows; ++row) {
+        uint8_t* first = out;
+        for (int column = 0; column < screen_columns; ++column) {
+            const int32_t colour = screen_cell_lit(d, column, row) ? look.foreground : look.background;
+            for (size_t k = 0; k < scale; ++k) {
+                out[0] = static_cast<uint8_t>(colour >> 16);
+                out[1] = static_cast<uint8_t>(colour >> 8);
+                out[2] = static_cast<uint8_t>(colour);
+                out += channels;
+            }
         }
+        for (size_t k = 1; k < scale; ++k) {
+            std::copy_n(first, w * channels, out);
+            out += w * channels;
+        }
+    }
     return rgb;
 }
 
 }  // namespace
 
-bool screen_png_encode(const Display* d, std::string* png, std::string* error)
+bool screen_png_encode(const Display* d, const ScreenLook& look, std::string* png, std::string* error)
 {
-    const std::vector<uint8_t> rgb = screen_rgb(d);
+    const std::vector<uint8_t> rgb = screen_rgb(d, look);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(d->surface->w);
-    image.height = static_cast<png_uint_32>(d->surface->h);
+    image.width = static_cast<png_uint_32>(screen_columns * look.scale);
+    image.height = static_cast<png_uint_32>(screen_rows * look.scale);
     image.format = PNG_FORMAT_RGB;
     png_alloc_size_t size = 0;
     bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0;
@@ -54,18 +64,19 @@ bool screen_png_encode(const Display* d, std::string* png, std::string* error)
     return ok;
 }
 
-bool screen_png_write(const Display* d, const std::string& path, std::string* error)
+bool screen_png_write(const Display* d, const ScreenLook& look, const std::string& path, std::string* error)
 {
     std::string png;
     std::string reason;
-    if (!screen_png_encode(d, &png, &reason) || !files_write(path, png, &reason)) {
+    if (!screen_png_encode(d, look, &png, &reason) || !files_write(path, png, &reason)) {
         *error = "cannot write screenshot '" + path + "': " + reason;
         return false;
     }
     return true;
 }
 
-bool screen_png_compare(const Display* d, const std::string& path, int* differing, std::string* error)
+bool screen_png_compare(const Display* d, const ScreenLook& look, const std::string& path, int* differing,
+                        std::string* error)
 {
     std::string png;
     std::string reason;
@@ -74,11 +85,11 @@ bool screen_png_compare(const Display* d, const std::string& path, int* differin
         *error = "cannot read expected screen '" + path + "': " + reason;
         return false;
     }
-    return screen_png_compare_bytes(d, png, path, differing, error);
+    return screen_png_compare_bytes(d, look, png, path, differing, error);
 }
 
-bool screen_png_compare_bytes(const Display* d, std::string_view png, const std::string& path, int* differing,
-                              std::string* error)
+bool screen_png_compare_bytes(const Display* d, const ScreenLook& look, std::string_view png,
+                              const std::string& path, int* differing, std::string* error)
 {
     if (png.empty()) {
         *error = "cannot read expected screen '" + path + "': is empty";
@@ -91,12 +102,12 @@ bool screen_png_compare_bytes(const Display* d, std::string_view png, const std:
         png_image_free(&image);
         return false;
     }
-    const int w = d->surface->w;
-    const int h = d->surface->h;
+    const int w = screen_columns * look.scale;
+    const int h = screen_rows * look.scale;
     if (image.width != static_cast<png_uint_32>(w) || image.height != static_cast<png_uint_32>(h)) {
         *error = "expected screen '" + path + "' is " + std::to_string(image.width) + "x" +
                  std::to_string(image.height) + ", the screen is " + std::to_string(w) + "x" + std::to_string(h) +
-                 " (--scale=" + std::to_string(d->scale) + ")";
+                 " (--scale=" + std::to_string(look.scale) + ")";
         png_image_free(&image);
         return false;
     }
@@ -108,9 +119,9 @@ bool screen_png_compare_bytes(const Display* d, std::string_view png, const std:
         return false;
     }
 
-    const std::vector<uint8_t> actual = screen_rgb(d);
+    const std::vector<uint8_t> actual = screen_rgb(d, look);
     const size_t row_bytes = static_cast<size_t>(w) * channels;
-    const int cell = d->scale;
+    const int cell = look.scale;
     int count = 0;
     for (int row = 0; row < screen_rows; ++row)
         for (int column = 0; column < screen_columns; ++column) {

@@ -1,16 +1,9 @@
 // The screen as text.
 #include "runner/screen_text.h"
 
-#include <cstdint>
-
 bool screen_cell_lit(const Display* d, int column, int row)
 {
-    const SDL_Surface* s = d->surface;
-    const auto* pixels = static_cast<const uint32_t*>(s->pixels);
-    const size_t words_per_row = s->pitch / 4u;
-    const size_t x = static_cast<size_t>(column) * static_cast<size_t>(d->scale);
-    const size_t y = static_cast<size_t>(row) * static_cast<size_t>(d->scale);
-    return pixels[y * words_per_row + x] == d->fg_pixel;
+    return display_cell(*d, column, row) != 0;
 }
 
 std::string screen_text(const Display* d)

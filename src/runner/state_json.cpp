@@ -32,18 +32,6 @@ void add_array(std::string* out, const char* name, const T* values, size_t count
 
 }  // namespace
 
-const char* run_end_name(RunEnd end)
-{
-    switch (end) {
-    case RunEnd::time: return "time";
-    case RunEnd::steps: return "steps";
-    case RunEnd::idle: return "idle";
-    case RunEnd::exit_word: return "00FD";
-    case RunEnd::undefined: return "undefined";
-    }
-    return "";
-}
-
 std::string state_json(const Machine* m, const RunResult& result, std::string_view profile_name)
 {
     std::string out = "{\"ended\":\"";

@@ -9,8 +9,5 @@
 #include <string>
 #include <string_view>
 
-// "00FD", "time", "steps", "idle" or "undefined".
-const char* run_end_name(RunEnd end);
-
 // The object and a line end.
 std::string state_json(const Machine* m, const RunResult& result, std::string_view profile_name);

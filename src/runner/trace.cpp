@@ -3,7 +3,7 @@
 
 #include "machine/machine.h"
 
-#include "disassembler.h"
+#include "asm/disassembler.h"
 
 #include <cstdio>
 

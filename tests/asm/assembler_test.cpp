@@ -1,5 +1,5 @@
 // The assembler as the test programs use it: source text in, image bytes out.
-#include "assembler.h"
+#include "asm/assembler.h"
 
 #include <gtest/gtest.h>
 

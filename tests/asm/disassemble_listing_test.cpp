@@ -1,7 +1,7 @@
 // The disassembler's listing: which bytes it shows as code, what it names,
 // how data looks, and one whole listing against a golden file.
-#include "assembler.h"
-#include "disassembler.h"
+#include "asm/assembler.h"
+#include "asm/disassembler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The round trip: for any file of 0 to 3584 bytes, assembling the
 // disassembler's listing gives back the file byte for byte. Checked on the
 // programs we ship and test with, and on generated files.
-#include "assembler.h"
-#include "disassembler.h"
+#include "asm/assembler.h"
+#include "asm/disassembler.h"
 
 #include <gtest/gtest.h>
 

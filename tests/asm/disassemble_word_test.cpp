@@ -1,8 +1,8 @@
 // The disassembler's text of single words, checked against the assembler
 // over the whole word space and against the instruction set as the machine
 // runs it.
-#include "assembler.h"
-#include "disassembler.h"
+#include "asm/assembler.h"
+#include "asm/disassembler.h"
 
 #include <gtest/gtest.h>
 

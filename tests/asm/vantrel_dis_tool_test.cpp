@@ -1,6 +1,6 @@
 // vantrel-dis as a user runs it: a child process with a program file, options
 // and standard input, and the round trip through both tools in a pipe.
-#include "disassembler.h"
+#include "asm/disassembler.h"
 #include "tool_run.h"
 
 #include <scratch_dir.h>

@@ -3,8 +3,9 @@
 // machine is built with when one does.
 #include "command_line_cases.h"
 
-#include "frontend/command_line.h"
 #include "machine/machine.h"
+#include "window/window_command_line.h"
+#include "window/window_present.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -66,6 +67,7 @@ protected:
         sdl_init_calls = 0;
         set_video_mode_calls = 0;
         machine = std::make_unique<Machine>();
+        picture = WindowPresenter{};
     }
     void TearDown() override
     {
@@ -85,12 +87,13 @@ protected:
             argv.push_back(w.data());
         argv.push_back(nullptr);
         testing::internal::CaptureStdout();
-        int result = parse_command_line(machine.get(), static_cast<int>(words.size()), argv.data());
+        int result = parse_command_line(machine.get(), &picture, static_cast<int>(words.size()), argv.data());
         *out = testing::internal::GetCapturedStdout();
         return result;
     }
 
     std::unique_ptr<Machine> machine;
+    WindowPresenter picture{};
 };
 
 class EveryCommandLine : public ParseCommandLine, public testing::WithParamInterface<CommandLineCase> {};
@@ -181,24 +184,24 @@ TEST_P(CompleteCommandLine, BuildsTheMachineWithTheseSettings)
     EXPECT_EQ(set_video_mode_calls, 1);
 
     const Machine& m = *machine;
-    EXPECT_EQ(m.display.scale, c.scale);
+    EXPECT_EQ(picture.scale, c.scale);
     EXPECT_EQ(m.instructions_per_second, c.rate);
 
-    SDL_Surface* s = m.display.surface;
+    SDL_Surface* s = picture.surface;
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s, SDL_GetVideoSurface());
     EXPECT_EQ(s->w, 128 * c.scale);
     EXPECT_EQ(s->h, 64 * c.scale);
-    EXPECT_EQ(rgb_of(s, m.display.bg_pixel), c.background);
-    EXPECT_EQ(rgb_of(s, m.display.fg_pixel), c.foreground);
+    EXPECT_EQ(rgb_of(s, picture.colours[0]), c.background);
+    EXPECT_EQ(rgb_of(s, picture.colours[1]), c.foreground);
 
     // The window shows the background, corner to corner.
     ASSERT_EQ(SDL_LockSurface(s), 0);
     const auto* first_row = static_cast<const uint32_t*>(s->pixels);
     const auto* last_row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                              (s->h - 1) * s->pitch);
-    EXPECT_EQ(first_row[0], m.display.bg_pixel);
-    EXPECT_EQ(last_row[s->w - 1], m.display.bg_pixel);
+    EXPECT_EQ(first_row[0], picture.colours[0]);
+    EXPECT_EQ(last_row[s->w - 1], picture.colours[0]);
     SDL_UnlockSurface(s);
 
     // The program file sits at 0x200 and is where execution starts.

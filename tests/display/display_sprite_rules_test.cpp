@@ -1,6 +1,6 @@
 // Sprites under another platform's rules: cut at the edges with the start
 // still wrapped, 16x16 in 64x32 mode, and a result that counts rows.
-#include "screen.h"
+#include "grid.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct RulesCase {
     uint8_t x, y, n;
     Bytes sprite;
     std::set<Cell> lit;       // after drawing on a clear screen
-    int c, r, w, h;           // the box pushed, in cells
+    int c, r, w, h;           // the box recorded, in pixels of the mode
     int first, second;        // the results of drawing it twice
 };
 
@@ -57,42 +57,38 @@ const std::vector<RulesCase> rules_cases = {
     {"HighCutAtTheRight", clip, 1, 126, 0, 0, diagonal16(), {{126, 0}, {127, 1}}, 126, 0, 2, 16, 0, 1},
 };
 
-class RulesTable : public ::testing::TestWithParam<std::tuple<int, RulesCase>> {};
+class RulesTable : public ::testing::TestWithParam<RulesCase> {};
 
 TEST_P(RulesTable, DrawsOnlyWhatIsOnTheScreen)
 {
-    const auto& [scale, c] = GetParam();
-    TestScreen t(scale, c.hires);
-    const auto before = t.snapshot();
-    const int cell = t.cell();
-    const seam::Update box = {t.surface, c.c * cell, c.r * cell, static_cast<Uint32>(c.w * cell),
-                              static_cast<Uint32>(c.h * cell)};
+    const RulesCase& c = GetParam();
+    Display d = grid(static_cast<uint8_t>(c.hires));
+    const Display before = d;
+    const int k = mode_cell(d);
+    const DisplayBox box = {static_cast<uint8_t>(c.c * k), static_cast<uint8_t>(c.r * k),
+                            static_cast<uint8_t>(c.w * k), static_cast<uint8_t>(c.h * k)};
 
-    EXPECT_EQ(display_draw_sprite_with(&t.d, c.x, c.y, c.sprite.data(), c.n, c.rules), c.first);
-    EXPECT_TRUE(picture_is(t, c.lit));
-    EXPECT_EQ(seam::updates, std::vector{box});
+    EXPECT_EQ(display_draw_sprite_with(&d, c.x, c.y, c.sprite.data(), c.n, c.rules), c.first);
+    EXPECT_TRUE(grid_is(d, c.lit));
+    EXPECT_EQ(changed(d), std::vector{box});
 
-    EXPECT_EQ(display_draw_sprite_with(&t.d, c.x, c.y, c.sprite.data(), c.n, c.rules), c.second);
-    EXPECT_TRUE(t.snapshot() == before) << "the second draw did not restore the surface";
+    EXPECT_EQ(display_draw_sprite_with(&d, c.x, c.y, c.sprite.data(), c.n, c.rules), c.second);
+    EXPECT_TRUE(d.cells == before.cells) << "the second draw did not restore the grid";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, RulesTable,
-                         ::testing::Combine(::testing::Values(1, 3), ::testing::ValuesIn(rules_cases)),
-                         [](const auto& info) {
-                             return std::string(std::get<1>(info.param).name) + "_Scale" +
-                                    std::to_string(std::get<0>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Sprites, RulesTable, ::testing::ValuesIn(rules_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Zeroed rules are display_draw_sprite's own.
 TEST(SpriteRules, ZeroedAreTheWrappingRules)
 {
-    TestScreen a(2, 0);
-    TestScreen b(2, 0);
+    Display a = grid(0);
+    Display b = grid(0);
     const Bytes sprite = {0xFF, 0x81, 0xFF};
-    EXPECT_EQ(display_draw_sprite(&a.d, 61, 30, sprite.data(), 3), 0);
-    EXPECT_EQ(display_draw_sprite_with(&b.d, 61, 30, sprite.data(), 3, DisplaySpriteRules{}), 0);
-    EXPECT_TRUE(a.snapshot() == b.snapshot());
-    EXPECT_TRUE(picture_is(b, {{61, 30}, {62, 30}, {63, 30}, {0, 30}, {1, 30}, {2, 30}, {3, 30}, {4, 30},
+    EXPECT_EQ(display_draw_sprite(&a, 61, 30, sprite.data(), 3), 0);
+    EXPECT_EQ(display_draw_sprite_with(&b, 61, 30, sprite.data(), 3, DisplaySpriteRules{}), 0);
+    EXPECT_TRUE(a.cells == b.cells);
+    EXPECT_TRUE(grid_is(b, {{61, 30}, {62, 30}, {63, 30}, {0, 30}, {1, 30}, {2, 30}, {3, 30}, {4, 30},
                                {61, 31}, {4, 31}, {61, 0}, {62, 0}, {63, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0},
                                {4, 0}}));
 }

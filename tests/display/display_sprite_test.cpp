@@ -1,6 +1,6 @@
-// Sprite drawing on software surfaces: wrap-around, position reduction, the
-// two sprite shapes of n = 0, collision, the top-left rule and the pushed box.
-#include "screen.h"
+// Sprite drawing on the grid: wrap-around, position reduction, the two sprite
+// shapes of n = 0, collision, the top-left rule and the box recorded as changed.
+#include "grid.h"
 
 #include <gmock/gmock.h>
 
@@ -15,11 +15,11 @@ struct Box {  // in cells of the mode, from the sprite's top-left cell; may cros
     int c, r, w, h;
 };
 
-// The screen cells of the box, each wrapped onto the screen.
-std::set<Cell> box_cells(const TestScreen& t, Box b)
+// The pixels of the box, each wrapped onto the screen of the mode.
+std::set<Cell> box_cells(const Display& d, Box b)
 {
-    const int W = t.w() / t.cell();
-    const int H = t.h() / t.cell();
+    const int W = display_width / mode_cell(d);
+    const int H = display_height / mode_cell(d);
     std::set<Cell> cells;
     for (int r = b.r; r < b.r + b.h; ++r)
         for (int c = b.c; c < b.c + b.w; ++c)
@@ -27,35 +27,33 @@ std::set<Cell> box_cells(const TestScreen& t, Box b)
     return cells;
 }
 
-// The pushes of one draw cover exactly the box's cells, each cell once, in
-// whole cells and in one call: the box itself when it fits on the screen,
-// otherwise its two or four pieces, none of them the whole surface.
-::testing::AssertionResult pushes_box(const TestScreen& t, Box b, std::size_t first_update = 0)
+// The change of one draw covers exactly the box's pixels, each once, in whole
+// pixels of the mode: the box itself when it fits on the screen, otherwise its
+// two or four pieces, none of them the whole screen.
+::testing::AssertionResult records_box(const Display& d, Box b)
 {
-    const int cell = t.cell();
-    const int W = t.w() / cell;
-    const int H = t.h() / cell;
+    const int k = mode_cell(d);
+    const int W = display_width / k;
+    const int H = display_height / k;
     const bool wraps = b.c + b.w > W || b.r + b.h > H;
-    const std::vector<seam::Update> pushed(seam::updates.begin() + static_cast<std::ptrdiff_t>(first_update),
-                                           seam::updates.end());
+    const std::vector<DisplayBox> boxes = changed(d);
     const std::size_t pieces = wraps ? (b.c + b.w > W && b.r + b.h > H ? 4 : 2) : 1;
-    if (pushed.size() != pieces)
-        return ::testing::AssertionFailure() << pushed.size() << " rectangles pushed, expected " << pieces;
+    if (boxes.size() != pieces)
+        return ::testing::AssertionFailure() << boxes.size() << " boxes recorded, expected " << pieces;
     std::multiset<Cell> covered;
-    for (const seam::Update& u : pushed) {
-        if (u.surface != t.surface || u.x % cell || u.y % cell || u.w % cell || u.h % cell || u.w == 0 ||
-            u.h == 0)
-            return ::testing::AssertionFailure() << "rectangle " << u << " is not made of whole cells";
-        if (u.w == static_cast<Uint32>(t.w()) && u.h == static_cast<Uint32>(t.h()))
-            return ::testing::AssertionFailure() << "the whole surface was pushed";
-        for (int y = u.y / cell; y < (u.y + static_cast<int>(u.h)) / cell; ++y)
-            for (int x = u.x / cell; x < (u.x + static_cast<int>(u.w)) / cell; ++x)
+    for (const DisplayBox& u : boxes) {
+        if (u.x % k || u.y % k || u.w % k || u.h % k || u.w == 0 || u.h == 0)
+            return ::testing::AssertionFailure() << "box " << u << " is not made of whole pixels";
+        if (u == display_whole_screen)
+            return ::testing::AssertionFailure() << "the whole screen was recorded";
+        for (int y = u.y / k; y < (u.y + u.h) / k; ++y)
+            for (int x = u.x / k; x < (u.x + u.w) / k; ++x)
                 covered.insert({x, y});
     }
-    const std::set<Cell> want = box_cells(t, b);
+    const std::set<Cell> want = box_cells(d, b);
     if (covered.size() != want.size() || std::set<Cell>(covered.begin(), covered.end()) != want)
-        return ::testing::AssertionFailure() << "the rectangles cover " << covered.size()
-                                             << " cells, not the box's " << want.size() << " cells once each";
+        return ::testing::AssertionFailure() << "the boxes cover " << covered.size() << " pixels, not the box's "
+                                             << want.size() << " pixels once each";
     return ::testing::AssertionSuccess();
 }
 
@@ -162,219 +160,183 @@ const std::vector<DrawCase> kDrawCases = {
     {"ZeroSpriteWrapping", 1, 126, 0, 5, Bytes(5, 0), {}, {126, 0, 8, 5}},
 };
 
-class DrawTable : public ::testing::TestWithParam<std::tuple<int, int, DrawCase>> {};
+class DrawTable : public ::testing::TestWithParam<DrawCase> {};
 
-// Drawn once on a clear screen the sprite lights exactly its cells without a
-// collision; drawn again it reports the collision and restores every word.
+// Drawn once on a clear screen the sprite lights exactly its pixels without a
+// collision; drawn again it reports the collision and restores every cell.
 TEST_P(DrawTable, DrawsOnceAndUndoesItselfTheSecondTime)
 {
-    const auto& [scale, pad, c] = GetParam();
-    TestScreen t(scale, c.hires, pad);
-    const auto before = t.snapshot();
+    const DrawCase& c = GetParam();
+    Display d = grid(c.hires);
+    const Display before = d;
 
-    EXPECT_EQ(display_draw_sprite(&t.d, c.x, c.y, c.sprite.data(), c.n), 0);
-    EXPECT_TRUE(picture_is(t, c.lit));
-    EXPECT_TRUE(pushes_box(t, c.box));
-    const std::size_t first_draw = seam::updates.size();
+    EXPECT_EQ(display_draw_sprite(&d, c.x, c.y, c.sprite.data(), c.n), 0);
+    EXPECT_TRUE(grid_is(d, c.lit));
+    EXPECT_TRUE(records_box(d, c.box));
 
-    EXPECT_EQ(display_draw_sprite(&t.d, c.x, c.y, c.sprite.data(), c.n), c.lit.empty() ? 0 : 1);
-    EXPECT_TRUE(t.snapshot() == before) << "the second draw did not restore the surface";
-    EXPECT_TRUE(pushes_box(t, c.box, first_draw));
-    EXPECT_EQ(seam::calls, "PP") << "one push a draw; a software surface needs no lock";
+    d.change.count = 0;
+    EXPECT_EQ(display_draw_sprite(&d, c.x, c.y, c.sprite.data(), c.n), c.lit.empty() ? 0 : 1);
+    EXPECT_TRUE(d.cells == before.cells) << "the second draw did not restore the grid";
+    EXPECT_TRUE(records_box(d, c.box));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, DrawTable,
-                         ::testing::Combine(::testing::Values(1, 2, 4), ::testing::Values(0, 3),
-                                            ::testing::ValuesIn(kDrawCases)),
-                         [](const auto& info) {
-                             return std::string(std::get<2>(info.param).name) + "_Scale" +
-                                    std::to_string(std::get<0>(info.param)) + "_Pad" +
-                                    std::to_string(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Sprites, DrawTable, ::testing::ValuesIn(kDrawCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// The rectangles in screen pixels, written out rather than computed.
-TEST(SpritePush, BoxInScreenPixels)
+// The boxes in grid cells, written out rather than computed: a pixel of
+// 64x32 mode is two cells wide.
+TEST(SpriteBox, BoxInGridCells)
 {
     struct Row {
-        int scale;
-        uint32_t hires;
+        uint8_t hires;
         uint8_t n;
-        seam::Update want;  // surface filled in below
+        DisplayBox want;
     };
     const Bytes sprite(32, 0xFF);
-    for (const Row& row : {Row{1, 0, 3, {nullptr, 20, 10, 16, 6}}, Row{2, 0, 3, {nullptr, 40, 20, 32, 12}},
-                           Row{2, 1, 0, {nullptr, 20, 10, 32, 32}}, Row{4, 1, 5, {nullptr, 40, 20, 32, 20}},
-                           Row{4, 0, 0, {nullptr, 80, 40, 64, 128}}}) {
-        TestScreen t(row.scale, row.hires);
-        display_draw_sprite(&t.d, 10, 5, sprite.data(), row.n);
-        seam::Update want = row.want;
-        want.surface = t.surface;
-        EXPECT_EQ(seam::updates, std::vector{want}) << "scale " << row.scale << " hires " << row.hires;
+    for (const Row& row : {Row{0, 3, {20, 10, 16, 6}}, Row{1, 0, {10, 5, 16, 16}}, Row{1, 5, {10, 5, 8, 5}},
+                           Row{0, 0, {20, 10, 16, 32}}}) {
+        Display d = grid(row.hires);
+        display_draw_sprite(&d, 10, 5, sprite.data(), row.n);
+        EXPECT_EQ(changed(d), std::vector{row.want}) << "hires " << +row.hires << " n " << +row.n;
     }
 }
 
-// A box across an edge goes out as its pieces, in screen pixels, in one call.
-TEST(SpritePush, WrappedBoxPiecesInScreenPixels)
+// A box across an edge is recorded as its pieces.
+TEST(SpriteBox, WrappedBoxPiecesInGridCells)
 {
     struct Row {
-        int scale;
-        uint32_t hires;
+        uint8_t hires;
         uint8_t x, y, n;
-        std::vector<seam::Update> want;  // surface filled in below
+        std::vector<DisplayBox> want;
     };
     const Bytes sprite(32, 0xFF);
     const Row rows[] = {
-        {1, 0, 62, 3, 1, {{nullptr, 124, 6, 4, 2}, {nullptr, 0, 6, 12, 2}}},
-        {4, 0, 5, 30, 4, {{nullptr, 40, 240, 64, 16}, {nullptr, 40, 0, 64, 16}}},
-        {2, 1, 120, 60, 0,
-         {{nullptr, 240, 120, 16, 8}, {nullptr, 0, 120, 16, 8}, {nullptr, 240, 0, 16, 24}, {nullptr, 0, 0, 16, 24}}},
+        {0, 62, 3, 1, {{124, 6, 4, 2}, {0, 6, 12, 2}}},
+        {0, 5, 30, 4, {{10, 60, 16, 4}, {10, 0, 16, 4}}},
+        {1, 120, 60, 0, {{120, 60, 8, 4}, {0, 60, 8, 4}, {120, 0, 8, 12}, {0, 0, 8, 12}}},
     };
     for (const Row& row : rows) {
-        TestScreen t(row.scale, row.hires);
-        display_draw_sprite(&t.d, row.x, row.y, sprite.data(), row.n);
-        std::vector<seam::Update> want = row.want;
-        for (seam::Update& u : want)
-            u.surface = t.surface;
-        EXPECT_THAT(seam::updates, ::testing::UnorderedElementsAreArray(want))
-            << "scale " << row.scale << " hires " << row.hires;
-        EXPECT_EQ(seam::calls, "P");
+        Display d = grid(row.hires);
+        display_draw_sprite(&d, row.x, row.y, sprite.data(), row.n);
+        EXPECT_THAT(changed(d), ::testing::UnorderedElementsAreArray(row.want)) << "hires " << +row.hires;
     }
 }
 
-// The state of a cell is its top-left screen pixel alone.
+// In 64x32 mode the state of a pixel is its top-left grid cell alone; the
+// other three follow it when the pixel is drawn.
 struct CellCase {
     const char* name;
-    std::function<void(TestScreen&)> setup;
+    std::function<void(Display&)> setup;
     uint8_t x, y;
     uint8_t bits;  // one-row sprite
     int result;
     std::set<Cell> lit;
+    bool low_only;  // a pixel of 128x64 mode is one cell and cannot be mixed
 };
 
-constexpr uint32_t kNeither = 0x00ABCDEF;
-
-void mixed(TestScreen& t, Cell c, uint32_t top_left, uint32_t rest)
+// Pixel c of 64x32 mode with its top-left cell at `top_left`, the rest at `rest`.
+void mixed(Display& d, Cell c, uint8_t top_left, uint8_t rest)
 {
-    t.paint(c, rest);
-    t.at(c.first * t.cell(), c.second * t.cell()) = top_left;
+    paint(&d, c, rest);
+    d.cells[static_cast<unsigned>(2 * c.second * display_width + 2 * c.first)] = top_left;
 }
 
 const std::vector<CellCase> kCellCases = {
-    {"TopLeftLitRestUnlit", [](TestScreen& t) { mixed(t, {5, 3}, t.d.fg_pixel, t.d.bg_pixel); }, 5, 3, 0x80, 1, {}},
-    {"TopLeftUnlitRestLit", [](TestScreen& t) { mixed(t, {5, 3}, t.d.bg_pixel, t.d.fg_pixel); }, 5, 3, 0x80, 0,
-     {{5, 3}}},
-    {"TopLeftNeitherColour", [](TestScreen& t) { mixed(t, {5, 3}, kNeither, t.d.bg_pixel); }, 5, 3, 0x80, 0,
-     {{5, 3}}},
-    {"TopLeftNeitherRestLit", [](TestScreen& t) { mixed(t, {5, 3}, kNeither, t.d.fg_pixel); }, 5, 3, 0x80, 0,
-     {{5, 3}}},
-    {"WholeCellNeither", [](TestScreen& t) { t.paint({5, 3}, kNeither); }, 5, 3, 0x80, 0, {{5, 3}}},
-    // Only set bits look at their cells: a lit cell under a clear bit is no collision.
-    {"LitCellUnderClearBit", [](TestScreen& t) { t.paint({5, 3}, t.d.fg_pixel); }, 4, 3, 0xBF, 0,
-     {{4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}, {11, 3}}},
-    {"OneOfManyCollides",
-     [](TestScreen& t) { t.paint({5, 3}, t.d.fg_pixel); }, 4, 3, 0xE0, 1, {{4, 3}, {6, 3}}},
+    {"TopLeftLitRestUnlit", [](Display& d) { mixed(d, {5, 3}, 1, 0); }, 5, 3, 0x80, 1, {}, true},
+    {"TopLeftUnlitRestLit", [](Display& d) { mixed(d, {5, 3}, 0, 1); }, 5, 3, 0x80, 0, {{5, 3}}, true},
+    // Only set bits look at their pixels: a lit pixel under a clear bit is no collision.
+    {"LitCellUnderClearBit", [](Display& d) { paint(&d, {5, 3}, 1); }, 4, 3, 0xBF, 0,
+     {{4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}, {11, 3}}, false},
+    {"OneOfManyCollides", [](Display& d) { paint(&d, {5, 3}, 1); }, 4, 3, 0xE0, 1, {{4, 3}, {6, 3}}, false},
 };
 
-class CellTable : public ::testing::TestWithParam<std::tuple<int, uint32_t, CellCase>> {};
+class CellTable : public ::testing::TestWithParam<std::tuple<uint8_t, CellCase>> {};
 
-TEST_P(CellTable, TopLeftPixelDecides)
+TEST_P(CellTable, TopLeftCellDecides)
 {
-    const auto& [scale, hires, c] = GetParam();
-    TestScreen t(scale, hires);
-    c.setup(t);
-    EXPECT_EQ(display_draw_sprite(&t.d, c.x, c.y, &c.bits, 1), c.result);
-    EXPECT_TRUE(picture_is(t, c.lit));
+    const auto& [hires, c] = GetParam();
+    Display d = grid(hires);
+    c.setup(d);
+    EXPECT_EQ(display_draw_sprite(&d, c.x, c.y, &c.bits, 1), c.result);
+    EXPECT_TRUE(grid_is(d, c.lit));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprite, CellTable,
-                         ::testing::Combine(::testing::Values(1, 2, 4), ::testing::Values(0u, 1u),
-                                            ::testing::ValuesIn(kCellCases)),
+// Each case in both modes, but for those of mixed pixels.
+std::vector<std::tuple<uint8_t, CellCase>> cell_cases_by_mode()
+{
+    std::vector<std::tuple<uint8_t, CellCase>> cases;
+    for (uint8_t hires : {uint8_t{0}, uint8_t{1}})
+        for (const CellCase& c : kCellCases)
+            if (!(hires && c.low_only))
+                cases.emplace_back(hires, c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprite, CellTable, ::testing::ValuesIn(cell_cases_by_mode()),
                          [](const auto& info) {
-                             return std::string(std::get<2>(info.param).name) + "_Scale" +
-                                    std::to_string(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "_High" : "_Low");
+                             return std::string(std::get<1>(info.param).name) +
+                                    (std::get<0>(info.param) ? "_High" : "_Low");
                          });
 
-class EachMode : public ::testing::TestWithParam<std::tuple<int, uint32_t>> {};
-
-// With both colours the same every cell reads as lit and nothing can change.
-TEST_P(EachMode, SameColoursCollideAndChangeNothing)
+// A sprite draws on plane 1 only and leaves the other plane bits of its cells.
+TEST(Sprite, OtherPlanesAreLeftAlone)
 {
-    const auto& [scale, hires] = GetParam();
-    TestScreen t(scale, hires, 2);
-    t.d.fg_pixel = t.d.bg_pixel;
-    const auto before = t.snapshot();
-    const Bytes sprite = diagonal16();
-    EXPECT_EQ(display_draw_sprite(&t.d, 3, 4, sprite.data(), 0), 1);
-    EXPECT_EQ(display_draw_sprite(&t.d, 60, 30, sprite.data(), 5), 1);
-    const Bytes zero(32, 0);
-    EXPECT_EQ(display_draw_sprite(&t.d, 3, 4, zero.data(), 0), 0);
-    EXPECT_TRUE(t.snapshot() == before);
-    EXPECT_EQ(seam::calls, "PPP") << "one push a draw";
+    Display d = grid(1);
+    d.cells[3 * display_width + 10] = 0x02;
+    d.cells[3 * display_width + 11] = 0x03;
+    const uint8_t bits = 0xC0;
+    EXPECT_EQ(display_draw_sprite(&d, 10, 3, &bits, 1), 1);  // (11, 3) had plane 1 lit
+    EXPECT_EQ(display_cell(d, 10, 3), 0x03);
+    EXPECT_EQ(display_cell(d, 11, 3), 0x02);
 }
 
-// A scroll by half a 64x32-mode cell leaves cells split between the colours;
-// the next draw paints each of them whole according to its top-left pixel.
-class EachScale : public ::testing::TestWithParam<int> {};
-
-TEST_P(EachScale, HalfCellScrollThenDraw)
+// A scroll by half a 64x32-mode pixel leaves pixels split between lit and
+// dark cells; the next draw sets each of them whole by its top-left cell.
+TEST(Sprite, HalfPixelScrollThenDraw)
 {
-    const int scale = GetParam();
-    TestScreen t(scale, 0);
+    Display d = grid(0);
     const uint8_t dot = 0x80;
-    display_draw_sprite(&t.d, 2, 2, &dot, 1);
-    display_scroll_down(&t.d, 1);  // scale rows: half a cell
-    // Cell (2, 2) now has background on top, cell (2, 3) foreground on top.
+    display_draw_sprite(&d, 2, 2, &dot, 1);
+    display_scroll_down(&d, 1);  // one grid row: half a pixel
+    // Pixel (2, 2) now has a dark top-left cell, pixel (2, 3) a lit one.
     const uint8_t column[] = {0x80, 0x80};
-    EXPECT_EQ(display_draw_sprite(&t.d, 2, 2, column, 2), 1);
-    EXPECT_TRUE(picture_is(t, {{2, 2}}));
+    EXPECT_EQ(display_draw_sprite(&d, 2, 2, column, 2), 1);
+    EXPECT_TRUE(grid_is(d, {{2, 2}}));
 }
 
-// A picture drawn in one mode and drawn over in the other: the surface is the
-// only store, so each mode sees it through its own cells' top-left pixels.
-TEST_P(EachScale, LowPictureDrawnOverInHighMode)
+// A picture drawn in one mode and drawn over in the other: the grid is the
+// only store, so each mode sees it through its own pixels' top-left cells.
+TEST(Sprite, LowPictureDrawnOverInHighMode)
 {
-    const int scale = GetParam();
-    TestScreen t(scale, 0);
+    Display d = grid(0);
     const uint8_t dot = 0x80;
-    ASSERT_EQ(display_draw_sprite(&t.d, 2, 1, &dot, 1), 0);  // 128x64 cells (4..5, 2..3)
+    ASSERT_EQ(display_draw_sprite(&d, 2, 1, &dot, 1), 0);  // grid cells (4..5, 2..3)
 
-    t.d.hires = 1;
-    EXPECT_TRUE(picture_is(t, {{4, 2}, {5, 2}, {4, 3}, {5, 3}}));
-    EXPECT_EQ(display_draw_sprite(&t.d, 5, 3, &dot, 1), 1);
-    EXPECT_EQ(display_draw_sprite(&t.d, 6, 2, &dot, 1), 0);
-    EXPECT_TRUE(picture_is(t, {{4, 2}, {5, 2}, {4, 3}, {6, 2}}));
+    d.hires = 1;
+    EXPECT_TRUE(grid_is(d, {{4, 2}, {5, 2}, {4, 3}, {5, 3}}));
+    EXPECT_EQ(display_draw_sprite(&d, 5, 3, &dot, 1), 1);
+    EXPECT_EQ(display_draw_sprite(&d, 6, 2, &dot, 1), 0);
+    EXPECT_TRUE(grid_is(d, {{4, 2}, {5, 2}, {4, 3}, {6, 2}}));
 
-    // Back in 64x32 mode: (2, 1) is lit by its top-left small cell and
-    // (3, 1) by (6, 2); both are turned off whole.
-    t.d.hires = 0;
+    // Back in 64x32 mode: (2, 1) is lit by its top-left cell and (3, 1) by
+    // (6, 2); both are turned off whole.
+    d.hires = 0;
     const uint8_t pair = 0xC0;
-    EXPECT_EQ(display_draw_sprite(&t.d, 2, 1, &pair, 1), 1);
-    EXPECT_TRUE(picture_is(t, {}));
+    EXPECT_EQ(display_draw_sprite(&d, 2, 1, &pair, 1), 1);
+    EXPECT_TRUE(grid_is(d, {}));
 }
 
-TEST_P(EachScale, HighPictureDrawnOverInLowMode)
+TEST(Sprite, HighPictureDrawnOverInLowMode)
 {
-    const int scale = GetParam();
-    TestScreen t(scale, 1);
+    Display d = grid(1);
     const uint8_t dot = 0x80;
-    display_draw_sprite(&t.d, 5, 3, &dot, 1);  // bottom-right quarter of 64x32 cell (2, 1)
-    display_draw_sprite(&t.d, 6, 2, &dot, 1);  // top-left quarter of 64x32 cell (3, 1)
+    display_draw_sprite(&d, 5, 3, &dot, 1);  // bottom-right quarter of 64x32 pixel (2, 1)
+    display_draw_sprite(&d, 6, 2, &dot, 1);  // top-left quarter of 64x32 pixel (3, 1)
 
-    t.d.hires = 0;
+    d.hires = 0;
     const uint8_t pair = 0xC0;
-    EXPECT_EQ(display_draw_sprite(&t.d, 2, 1, &pair, 1), 1);  // (3, 1) was lit
-    EXPECT_TRUE(picture_is(t, {{2, 1}}));
+    EXPECT_EQ(display_draw_sprite(&d, 2, 1, &pair, 1), 1);  // (3, 1) was lit
+    EXPECT_TRUE(grid_is(d, {{2, 1}}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Sprite, EachMode,
-                         ::testing::Combine(::testing::Values(1, 2, 4), ::testing::Values(0u, 1u)),
-                         [](const auto& info) {
-                             return "Scale" + std::to_string(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "_High" : "_Low");
-                         });
-
-INSTANTIATE_TEST_SUITE_P(Sprite, EachScale, ::testing::Values(1, 2, 4),
-                         [](const auto& info) { return "Scale" + std::to_string(info.param); });
 
 }  // namespace

@@ -3,7 +3,7 @@
 // a run that succeeds and once in one that fails. After each run the path is
 // checked type for type and byte for byte, and the folder for anything left
 // beside it.
-#include "assembler.h"
+#include "asm/assembler.h"
 #include "child_process.h"
 #include "path_state.h"
 #include "scratch_dir.h"

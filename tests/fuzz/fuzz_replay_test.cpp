@@ -2,7 +2,7 @@
 // instruction, and each saved finding must end the way its file name says
 // (regressions/<name>.<exit|undefined|budget|refused>) without tripping the
 // harness's checks or a sanitizer.
-#include "assembler.h"
+#include "asm/assembler.h"
 #include "fuzz_harness.h"
 
 #include <gtest/gtest.h>

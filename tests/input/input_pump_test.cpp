@@ -1,9 +1,10 @@
-// How often input_poll asks the window system for events: SDL's tick counter
+// How often window_poll_input asks the window system for events: SDL's tick counter
 // and its event pump are stood in for, so the test sets the millisecond and
 // counts the fetches, and the fake window system delivers events only when it
 // is asked.
 #include "exit_guard.h"
-#include "input/input.h"
+#include "window/window_input.h"
+#include "window/window_surface.h"
 #include "machine/machine.h"
 #include "sdl_events.h"
 
@@ -45,7 +46,9 @@ protected:
     void SetUp() override
     {
         exit_guard_arm();
-        ASSERT_EQ(machine_init(&m, 1, 800, 0x000000, 0xFFFFFF), 0);
+        machine_reset(&m, 800);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ASSERT_EQ(window_open(&picture, 1, 0x000000, 0xFFFFFF), 0) << SDL_GetError();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
@@ -57,44 +60,46 @@ protected:
 
     void TearDown() override { exit_guard_disarm(); }
 
-    uint8_t held(uint8_t key) const { return input_key_held(&m, key); }
+    uint8_t held(uint8_t key) const { return machine_key_held(&m, key); }
 
     Machine m;
+    WindowPresenter picture{};
+    WindowInput input;
 };
 
 TEST_F(InputPumpTest, AsksTheWindowSystemAtMostOncePerMillisecond)
 {
     for (int i = 0; i < 500; ++i)
-        input_poll(&m);
+        window_poll_input(&input, &m);
     EXPECT_EQ(pumps, 1) << "500 polls within one millisecond";
 
     fake_ticks += 1;
     for (int i = 0; i < 500; ++i)
-        input_poll(&m);
+        window_poll_input(&input, &m);
     EXPECT_EQ(pumps, 2) << "the next millisecond asks once more";
 
     fake_ticks += 5;
-    input_poll(&m);
-    input_poll(&m);
+    window_poll_input(&input, &m);
+    window_poll_input(&input, &m);
     EXPECT_EQ(pumps, 3) << "after a pause, the first poll asks";
 }
 
 TEST_F(InputPumpTest, DrainsTheQueueOnEveryPollInOrder)
 {
-    input_poll(&m);
+    window_poll_input(&input, &m);
     ASSERT_EQ(pumps, 1);
 
     // Events already in SDL's queue are handled at the next poll, within the
     // same millisecond, without asking the window system again.
     push_key(SDL_KEYDOWN, SDLK_q);
-    input_poll(&m);
+    window_poll_input(&input, &m);
     EXPECT_EQ(held(0x4), 1);
 
     push_key(SDL_KEYUP, SDLK_q);
     push_key(SDL_KEYDOWN, SDLK_w);
     push_key(SDL_KEYDOWN, SDLK_q);
     push_key(SDL_KEYUP, SDLK_q);
-    input_poll(&m);
+    window_poll_input(&input, &m);
     EXPECT_EQ(held(0x4), 0) << "the later release of Q wins";
     EXPECT_EQ(held(0x5), 1);
     SDL_Event left;
@@ -104,14 +109,14 @@ TEST_F(InputPumpTest, DrainsTheQueueOnEveryPollInOrder)
 
 TEST_F(InputPumpTest, AKeyFromTheWindowSystemIsSeenInTheNextMillisecond)
 {
-    input_poll(&m);
+    window_poll_input(&input, &m);
     arriving = {{SDL_KEYDOWN, SDLK_e}, {SDL_KEYDOWN, SDLK_1}, {SDL_KEYUP, SDLK_e}};
     for (int i = 0; i < 10; ++i)
-        input_poll(&m);
+        window_poll_input(&input, &m);
     EXPECT_EQ(held(0x1), 0) << "not asked again within the millisecond";
 
     fake_ticks += 1;
-    input_poll(&m);
+    window_poll_input(&input, &m);
     EXPECT_EQ(pumps, 2);
     EXPECT_EQ(held(0x1), 1) << "fetched and handled in the same poll";
     EXPECT_EQ(held(0x6), 0) << "E went down and up, in that order";
@@ -122,12 +127,12 @@ TEST_F(InputPumpTest, AKeyFromTheWindowSystemIsSeenInTheNextMillisecond)
 TEST_F(InputPumpTest, KeepsAskingAcrossTheCounterWrap)
 {
     fake_ticks = 0xFFFFFFFF;
-    input_poll(&m);
-    input_poll(&m);
+    window_poll_input(&input, &m);
+    window_poll_input(&input, &m);
     fake_ticks = 0;
-    input_poll(&m);
+    window_poll_input(&input, &m);
     fake_ticks = 1;
-    input_poll(&m);
+    window_poll_input(&input, &m);
     EXPECT_EQ(pumps, 3);
 }
 

@@ -1,6 +1,7 @@
 // Key flags and quitting, driven by events pushed into SDL's own queue.
 #include "exit_guard.h"
-#include "input/input.h"
+#include "window/window_input.h"
+#include "window/window_surface.h"
 #include "machine/machine.h"
 #include "sdl_events.h"
 
@@ -40,7 +41,9 @@ protected:
     void SetUp() override
     {
         exit_guard_arm();
-        ASSERT_EQ(machine_init(&m, 1, 800, 0x000000, 0xFFFFFF), 0);
+        machine_reset(&m, 800);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ASSERT_EQ(window_open(&picture, 1, 0x000000, 0xFFFFFF), 0) << SDL_GetError();
         // Opening the window may queue activation and exposure events of its own.
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -57,11 +60,13 @@ protected:
         for (SDLKey sym : {SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_q, SDLK_w, SDLK_e, SDLK_r,
                            SDLK_a, SDLK_s, SDLK_d, SDLK_f, SDLK_z, SDLK_x, SDLK_c, SDLK_v})
             push_down(sym);
-        input_poll(&m);
+        window_poll_input(&input, &m);
         ASSERT_EQ(m.keys, all_held);
     }
 
     Machine m;
+    WindowPresenter picture{};
+    WindowInput input;
 };
 
 struct MapCase {
@@ -83,16 +88,16 @@ TEST_F(InputTest, EachMappedKeySetsAndClearsItsOwnFlag)
     for (const MapCase& c : key_map) {
         SCOPED_TRACE(c.name);
         push_down(c.sym);
-        input_poll(&m);
+        window_poll_input(&input, &m);
         EXPECT_EQ(m.keys, only(c.key));
-        EXPECT_EQ(input_key_held(&m, c.key), 1);
-        EXPECT_EQ(input_first_held_key(&m), c.key);
+        EXPECT_EQ(machine_key_held(&m, c.key), 1);
+        EXPECT_EQ(machine_first_held_key(&m), c.key);
 
         push_up(c.sym);
-        input_poll(&m);
+        window_poll_input(&input, &m);
         EXPECT_EQ(m.keys, none_held);
-        EXPECT_EQ(input_key_held(&m, c.key), 0);
-        EXPECT_EQ(input_first_held_key(&m), 255);
+        EXPECT_EQ(machine_key_held(&m, c.key), 0);
+        EXPECT_EQ(machine_first_held_key(&m), 255);
     }
 }
 
@@ -119,7 +124,7 @@ TEST_F(InputTest, OnePollHandlesEveryWaitingEventInOrder)
         m.keys.fill(0);
         for (auto [type, sym] : c.events)
             push_key(type, sym);
-        input_poll(&m);
+        window_poll_input(&input, &m);
         EXPECT_EQ(m.keys, c.expected);
         SDL_Event left;
         EXPECT_EQ(SDL_PollEvent(&left), 0) << "events left in the queue";
@@ -129,12 +134,12 @@ TEST_F(InputTest, OnePollHandlesEveryWaitingEventInOrder)
 TEST_F(InputTest, AHeldKeyStaysHeldUntilItsRelease)
 {
     push_down(SDLK_e);
-    input_poll(&m);
+    window_poll_input(&input, &m);
     for (int i = 0; i < 100; ++i)
-        input_poll(&m);
+        window_poll_input(&input, &m);
     EXPECT_EQ(m.keys, only(0x6));
     push_up(SDLK_e);
-    input_poll(&m);
+    window_poll_input(&input, &m);
     EXPECT_EQ(m.keys, none_held);
 }
 
@@ -152,10 +157,10 @@ TEST_F(InputTest, ModifiersDoNotChangeTheMapping)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         push_key(SDL_KEYDOWN, SDLK_q, c.mod, 'Q');
-        input_poll(&m);
+        window_poll_input(&input, &m);
         EXPECT_EQ(m.keys, only(0x4));
         push_key(SDL_KEYUP, SDLK_q, c.mod, 'Q');
-        input_poll(&m);
+        window_poll_input(&input, &m);
         EXPECT_EQ(m.keys, none_held);
     }
 }
@@ -182,18 +187,18 @@ TEST_F(InputTest, UnmappedKeysChangeNoFlag)
     for (SDLKey sym : unmapped_keys()) {
         SCOPED_TRACE(SDL_GetKeyName(sym));
         push_down(sym);
-        input_poll(&m);
+        window_poll_input(&input, &m);
         EXPECT_EQ(m.keys, none_held);
     }
     push_down(SDLK_ESCAPE);
-    input_poll(&m);
+    window_poll_input(&input, &m);
     EXPECT_EQ(m.keys, none_held);
 
     hold_all();
     for (SDLKey sym : unmapped_keys()) {
         SCOPED_TRACE(SDL_GetKeyName(sym));
         push_up(sym);
-        input_poll(&m);
+        window_poll_input(&input, &m);
         EXPECT_EQ(m.keys, all_held);
     }
 }
@@ -215,7 +220,7 @@ TEST_F(InputTest, OtherEventsAreDropped)
     e = {};
     e.type = SDL_VIDEOEXPOSE;
     ASSERT_EQ(SDL_PushEvent(&e), 0);
-    input_poll(&m);
+    window_poll_input(&input, &m);
     EXPECT_EQ(m.keys, all_held);
     SDL_Event left;
     EXPECT_EQ(SDL_PollEvent(&left), 0);
@@ -223,69 +228,55 @@ TEST_F(InputTest, OtherEventsAreDropped)
 
 TEST_F(InputTest, FirstHeldKeyIsTheLowestNumber)
 {
-    EXPECT_EQ(input_first_held_key(&m), 255);
+    EXPECT_EQ(machine_first_held_key(&m), 255);
 
     // W (key 5) pressed before 1 (key 1): the lower number still wins.
     push_down(SDLK_w);
     push_down(SDLK_1);
-    input_poll(&m);
-    EXPECT_EQ(input_first_held_key(&m), 1);
+    window_poll_input(&input, &m);
+    EXPECT_EQ(machine_first_held_key(&m), 1);
 
     push_up(SDLK_1);
-    input_poll(&m);
-    EXPECT_EQ(input_first_held_key(&m), 5);
+    window_poll_input(&input, &m);
+    EXPECT_EQ(machine_first_held_key(&m), 5);
 
     push_down(SDLK_x);
-    input_poll(&m);
-    EXPECT_EQ(input_first_held_key(&m), 0);
+    window_poll_input(&input, &m);
+    EXPECT_EQ(machine_first_held_key(&m), 0);
 
     push_up(SDLK_x);
     push_up(SDLK_w);
-    input_poll(&m);
-    EXPECT_EQ(input_first_held_key(&m), 255);
+    window_poll_input(&input, &m);
+    EXPECT_EQ(machine_first_held_key(&m), 255);
 
     push_down(SDLK_v);
-    input_poll(&m);
-    EXPECT_EQ(input_first_held_key(&m), 0xF);
+    window_poll_input(&input, &m);
+    EXPECT_EQ(machine_first_held_key(&m), 0xF);
 }
 
 TEST_F(InputTest, KeyNumbersPastTheKeypadAreNeverHeld)
 {
     hold_all();
     for (int key = 0; key < 16; ++key)
-        EXPECT_EQ(input_key_held(&m, static_cast<uint8_t>(key)), 1) << key;
+        EXPECT_EQ(machine_key_held(&m, static_cast<uint8_t>(key)), 1) << key;
     for (int key = 16; key <= 255; ++key)
-        EXPECT_EQ(input_key_held(&m, static_cast<uint8_t>(key)), 0) << key;
+        EXPECT_EQ(machine_key_held(&m, static_cast<uint8_t>(key)), 0) << key;
 }
 
-// The child process is started afresh for each death test, so the SDL state it
-// exits from is its own.
-class InputQuitTest : public InputTest {
-protected:
-    void SetUp() override
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        InputTest::SetUp();
-    }
-};
-
-TEST_F(InputQuitTest, EscapePressKeepsRunningAndReleaseExitsWithZero)
+// A quit is the poll's answer; the events before it in the queue still count.
+TEST_F(InputTest, EscapePressKeepsRunningAndReleaseQuits)
 {
     push_down(SDLK_ESCAPE);
     push_down(SDLK_q);
-    input_poll(&m);
+    EXPECT_TRUE(window_poll_input(&input, &m));
     EXPECT_EQ(m.keys, only(0x4));
 
-    EXPECT_EXIT(
-        {
-            exit_guard_disarm();
-            push_up(SDLK_ESCAPE);
-            input_poll(&m);
-        },
-        ::testing::ExitedWithCode(0), "");
+    push_up(SDLK_ESCAPE);
+    EXPECT_FALSE(window_poll_input(&input, &m));
+    EXPECT_EQ(m.keys, only(0x4));
 }
 
-TEST_F(InputQuitTest, CloseButtonExitsWithZeroWhateverIsHeld)
+TEST_F(InputTest, CloseButtonQuitsWhateverIsHeld)
 {
     const struct {
         const char* name;
@@ -298,16 +289,14 @@ TEST_F(InputQuitTest, CloseButtonExitsWithZeroWhateverIsHeld)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EXIT(
-            {
-                exit_guard_disarm();
-                for (SDLKey sym : c.held)
-                    push_down(sym);
-                input_poll(&m);
-                push_quit();
-                input_poll(&m);
-            },
-            ::testing::ExitedWithCode(0), "");
+        for (SDLKey sym : c.held)
+            push_down(sym);
+        EXPECT_TRUE(window_poll_input(&input, &m));
+        push_quit();
+        EXPECT_FALSE(window_poll_input(&input, &m));
+        for (SDLKey sym : c.held)
+            push_up(sym);
+        window_poll_input(&input, &m);
     }
 }
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs vantrel into a scratch DESTDIR with the Makefile and checks what lands there.
 #   install_test.sh <check> <source dir> <vantrel binary> <cmake binary dir>
-# Checks: files, manual, asm-manual, dis-manual, run-manual, desktop, metainfo, cmake. The binaries
+# Checks: files, manual, asm-manual, dis-manual, run-manual, desktop, metainfo, licence, cmake. The binaries
 # are taken from the cmake binary dir. Nothing is written outside a temporary directory.
 set -eu
 
@@ -162,7 +162,7 @@ check_manual() {
 # "MNEMONIC pattern" a line with the word's fields written as letters ("SE 3xkk"), sorted.
 forms_of_assembler() {
     sed -n 's/^ *{"\([A-Z][A-Z0-9]*\)", *{\([^}]*\)}, *0x\([0-9A-F]\{4\}\)},.*/\1 \2 \3/p' \
-        "$source_dir"/tools/asm/*.cpp "$source_dir"/tools/asm/*.h |
+        "$source_dir"/src/asm/*.cpp "$source_dir"/src/asm/*.h |
         awk '{
             word = $NF; regs = 0
             for (i = 1; i <= 4; i++) d[i] = substr(word, i, 1)
@@ -217,7 +217,7 @@ check_asm_manual() {
 
     # Every form of the assembler's table has its entry, "CLS" then "00E0: ...", and no other.
     forms_of_assembler >"$scratch/forms"
-    [ "$(wc -l <"$scratch/forms")" -ge 40 ] || fail "found only $(wc -l <"$scratch/forms") forms in tools/asm"
+    [ "$(wc -l <"$scratch/forms")" -ge 40 ] || fail "found only $(wc -l <"$scratch/forms") forms in src/asm"
     entries_of_page "$page" INSTRUCTIONS >"$scratch/entries"
     awk -F '\t' '{ split($1, w, " "); print w[1], substr($2, 1, 4) }' "$scratch/entries" | sort -u >"$scratch/documented"
     diff -u "$scratch/forms" "$scratch/documented" || fail "the instructions of the page are not the assembler's"
@@ -233,7 +233,7 @@ check_asm_manual() {
         fail "the page's instructions do not assemble to the words it gives: $(paste -d' ' "$scratch/entries.asm" -)"
 
     # Every directive the assembler knows has its entry.
-    for directive in $(grep -ho '== "[A-Z]*"' "$source_dir"/tools/asm/*.cpp | tr -d '=" ' | sort -u); do
+    for directive in $(grep -ho '== "[A-Z]*"' "$source_dir"/src/asm/*.cpp | tr -d '=" ' | sort -u); do
         entries_of_page "$page" DIRECTIVES | cut -f1 | grep -qw "$directive" ||
             fail "the page does not describe the directive $directive"
     done
@@ -254,6 +254,7 @@ check_metainfo() {
     [ "$(xpath 'string(/component/id)')" = "$app_id" ] || fail "the id is not $app_id, the file's name"
     [ "$(xpath 'string(/component/@type)')" = desktop-application ] || fail "not a desktop application"
     [ -n "$(xpath 'string(/component/metadata_license)')" ] || fail "no licence for the metadata"
+    [ "$(xpath 'string(/component/project_license)')" = MIT ] || fail "the project's licence is not given as MIT"
     [ -n "$(xpath 'string(/component/summary)')" ] || fail "no summary"
     launchable=$(xpath 'string(/component/launchable[@type="desktop-id"])')
     [ -f "$share/applications/$launchable" ] || fail "the launchable '$launchable' is not the installed desktop entry"
@@ -381,6 +382,26 @@ check_run_manual() {
     done
 }
 
+# Every installed manual page states the copyright and the licence of the file LICENSE.
+check_licence() {
+    root=$scratch/root
+    make_in install-files "$root"
+    licence=$source_dir/LICENSE
+    [ "$(head -n 1 "$licence")" = "MIT License" ] || fail "LICENSE is not the MIT licence"
+    notice=$(grep '^Copyright ' "$licence") || { echo "FAIL: LICENSE has no copyright line"; exit 1; }
+    [ "$notice" = "Copyright 2026 the vantrel authors" ] || fail "LICENSE says '$notice'"
+    pages=$(cd "$root/usr/local/share/man" && find . -type f | sort)
+    [ "$(echo "$pages" | wc -l)" = 4 ] || fail "expected four installed pages: $pages"
+    for page in $pages; do
+        MANWIDTH=80 man -l "$root/usr/local/share/man/$page" 2>/dev/null |
+            sed -n '/^COPYRIGHT$/,/^[A-Z]/p' | tr -s ' \n' '  ' >"$scratch/copyright"
+        case $(cat "$scratch/copyright") in
+        *"$notice."*"MIT licence"*) ;;
+        *) fail "$page: its COPYRIGHT section does not give '$notice' and the MIT licence" ;;
+        esac
+    done
+}
+
 case $check in
 files) check_files ;;
 manual) check_manual ;;
@@ -388,6 +409,7 @@ asm-manual) check_asm_manual ;;
 dis-manual) check_dis_manual ;;
 run-manual) check_run_manual ;;
 metainfo) check_metainfo ;;
+licence) check_licence ;;
 desktop) check_desktop ;;
 cmake) check_cmake ;;
 *) echo "unknown check: $check"; exit 2 ;;

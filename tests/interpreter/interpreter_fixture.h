@@ -1,11 +1,11 @@
-// A machine fresh from machine_init on SDL's dummy video driver, programs
-// written in assembler, and a whole-machine comparison that names every field
-// that differs, so a stray write anywhere in the record shows up.
+// A machine fresh from machine_reset, programs written in assembler, and a
+// whole-machine comparison that names every field that differs, so a stray
+// write anywhere in the record shows up.
 #pragma once
 
 #include "machine/machine.h"
 
-#include "assembler.h"
+#include "asm/assembler.h"
 #include "exit_guard.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ inline bool same_machine(const Machine& a, const Machine& b)
     return a.V == b.V && a.I == b.I && a.PC == b.PC && a.SP == b.SP && a.DT == b.DT && a.ST == b.ST &&
            a.stack == b.stack && a.memory == b.memory && a.keys == b.keys &&
            a.user_flags == b.user_flags && a.display.hires == b.display.hires &&
-           a.display.surface == b.display.surface &&
+           a.display.cells == b.display.cells && a.display.planes == b.display.planes &&
            a.instructions_per_second == b.instructions_per_second && a.profile == b.profile &&
            a.key_wait == b.key_wait;
 }
@@ -87,7 +87,8 @@ inline void expect_same_machine(const Machine& got, const Machine& want)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(hex(got.user_flags[i]), hex(want.user_flags[i])) << "user_flags[" << i << "]";
     EXPECT_EQ(got.display.hires, want.display.hires) << "hires";
-    EXPECT_EQ(got.display.surface, want.display.surface) << "surface";
+    EXPECT_TRUE(got.display.cells == want.display.cells) << "the screen's cells";
+    EXPECT_EQ(+got.display.planes, +want.display.planes) << "planes";
     EXPECT_EQ(got.instructions_per_second, want.instructions_per_second) << "instructions_per_second";
     EXPECT_TRUE(got.profile == want.profile) << "profile";
     EXPECT_EQ(+got.key_wait, +want.key_wait) << "key_wait";
@@ -107,8 +108,7 @@ protected:
     void SetUp() override
     {
         exit_guard_arm();
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(machine_init(&m, 1, 800, 0x000000, 0xFFFFFF), 0);
+        machine_reset(&m, 800);
     }
 
     void TearDown() override { exit_guard_disarm(); }
@@ -135,30 +135,21 @@ protected:
         ASSERT_EQ(hex(m.PC), hex(address));
     }
 
-    uint32_t pixel(int x, int y) const
-    {
-        const SDL_Surface* s = m.display.surface;
-        return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
-    }
+    // Cell (x, y) of the 128x64 grid.
+    uint8_t pixel(int x, int y) const { return display_cell(m.display, x, y); }
 
-    void set_pixel(int x, int y, uint32_t value)
-    {
-        SDL_Surface* s = m.display.surface;
-        static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = value;
-    }
+    void set_pixel(int x, int y, uint8_t value) { m.display.cells[static_cast<unsigned>(y * 128 + x)] = value; }
 
-    // Whether CHIP-8 pixel (c, r) of the current mode is lit: its top-left screen pixel.
+    // Whether CHIP-8 pixel (c, r) of the current mode is lit: its top-left cell.
     bool lit(int c, int r) const
     {
-        const int cell = m.display.hires ? m.display.scale : 2 * m.display.scale;
-        return pixel(c * cell, r * cell) == m.display.fg_pixel;
+        const int cell = m.display.hires ? 1 : 2;
+        return pixel(c * cell, r * cell) != 0;
     }
 
-    std::vector<uint32_t> surface_pixels() const
+    std::vector<uint8_t> surface_pixels() const
     {
-        const SDL_Surface* s = m.display.surface;
-        const uint32_t* p = static_cast<const uint32_t*>(s->pixels);
-        return std::vector<uint32_t>(p, p + s->h * (s->pitch / 4));
+        return std::vector<uint8_t>(m.display.cells.begin(), m.display.cells.end());
     }
 
     Machine m{};

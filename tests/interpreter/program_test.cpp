@@ -1,11 +1,6 @@
-// Short programs: the return stack across many calls, waiting for a key
-// through the real input code, a loop, and the exit instruction.
+// Short programs: the return stack across many calls, a loop, and the exit
+// instruction. (Waiting for a key through the window's input: tests/window.)
 #include "interpreter_fixture.h"
-
-#include "input/input.h"
-#include "sdl_events.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,53 +84,6 @@ TEST_F(Interpreter, LoopWithSkipsAndArithmetic)
     EXPECT_EQ(m.V[0], 55);
     EXPECT_EQ(m.V[2], 5);
     EXPECT_EQ(m.V[1], 11);
-}
-
-TEST_F(Interpreter, WaitForKeyRepeatsUntilAKeyGoesDown)
-{
-    load("LD V3, K\nLD V4, K\ndone: JP done");
-    for (int i = 0; i < 3; ++i) {
-        input_poll(&m);
-        ASSERT_EQ(machine_step(&m), 0);
-        EXPECT_EQ(hex(m.PC), "0x200");
-        EXPECT_EQ(hex(m.V[3]), "0xFF");
-    }
-    push_key(SDL_KEYDOWN, SDLK_d);  // key 9
-    push_key(SDL_KEYDOWN, SDLK_w);  // key 5
-    input_poll(&m);
-    ASSERT_EQ(machine_step(&m), 0);
-    EXPECT_EQ(m.V[3], 5);
-    EXPECT_EQ(hex(m.PC), "0x202");
-    // A key still held satisfies the next wait at once: no fresh press is needed.
-    input_poll(&m);
-    ASSERT_EQ(machine_step(&m), 0);
-    EXPECT_EQ(m.V[4], 5);
-    EXPECT_EQ(hex(m.PC), "0x204");
-}
-
-TEST_F(Interpreter, KeySkipsFollowTheKeyboard)
-{
-    load(R"(
-            LD V1, 0xC
-            SKP V1          ; skips while key C (the 4 key) is held
-            LD V2, 1
-            SKNP V1         ; skips while it is not held
-            LD V3, 1
-    done:   JP done
-    )");
-    push_key(SDL_KEYDOWN, SDLK_4);
-    input_poll(&m);
-    run_to(0x20A);
-    EXPECT_EQ(m.V[2], 0);
-    EXPECT_EQ(m.V[3], 1);
-
-    push_key(SDL_KEYUP, SDLK_4);
-    input_poll(&m);
-    m.PC = 0x200;
-    m.V[3] = 0;
-    run_to(0x20A);
-    EXPECT_EQ(m.V[2], 1);
-    EXPECT_EQ(m.V[3], 0);
 }
 
 // 00FD with any x: the program's exit. machine_step reports it and leaves the

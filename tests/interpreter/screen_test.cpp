@@ -1,47 +1,17 @@
-// The screen instructions through the real display code, seen on the pixels
-// of the dummy driver's surface (scale 1: 128x64 screen pixels, a 64x32-mode
-// pixel is 2x2 of them) and on the rectangles pushed to the window.
+// The screen instructions through the real display code, seen on the cells of
+// the machine's grid (a 64x32-mode pixel is 2x2 of them) and on the change
+// each records for a front end to show.
 #include "interpreter_fixture.h"
-
-#include <SDL.h>
 
 #include <array>
 #include <vector>
 
 namespace {
 
-std::vector<SDL_Rect> pushed;   // every SDL_UpdateRect, in order
-bool refuse_lock = false;
-
-}  // namespace
-
-extern "C" void __real_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
-extern "C" void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
-{
-    pushed.push_back({static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                      static_cast<Uint16>(h)});
-    __real_SDL_UpdateRect(s, x, y, w, h);
-}
-
-extern "C" int __real_SDL_LockSurface(SDL_Surface* s);
-extern "C" int __wrap_SDL_LockSurface(SDL_Surface* s)
-{
-    return refuse_lock ? -1 : __real_SDL_LockSurface(s);
-}
-
-namespace {
-
 class Screen : public InterpreterTest {
 protected:
-    void SetUp() override
-    {
-        InterpreterTest::SetUp();
-        pushed.clear();
-        refuse_lock = false;
-    }
-
-    uint32_t fg() const { return m.display.fg_pixel; }
-    uint32_t bg() const { return m.display.bg_pixel; }
+    static constexpr uint8_t fg() { return 1; }
+    static constexpr uint8_t bg() { return 0; }
 
     // Runs the program at 0x200 for `steps` instructions, each of them defined.
     void run(int steps)
@@ -61,8 +31,7 @@ protected:
 
     bool whole_surface_pushed() const
     {
-        return pushed.size() == 1 && pushed[0].x == 0 && pushed[0].y == 0 &&
-               pushed[0].w == m.display.surface->w && pushed[0].h == m.display.surface->h;
+        return m.display.change.count == 1 && m.display.change.boxes[0] == display_whole_screen;
     }
 };
 
@@ -118,7 +87,7 @@ TEST_F(Screen, SpriteBytesWrapAtTheEndOfMemory)
 {
     for (uint16_t i : {0xFFE, 0x1FFE, 0xFFFE}) {
         SCOPED_TRACE(hex(i));
-        ASSERT_EQ(machine_init(&m, 1, 800, 0x000000, 0xFFFFFF), 0);
+        machine_reset(&m, 800);
         m.memory[0xFFE] = 0x81;
         m.memory[0xFFF] = 0x42;
         m.I = i;
@@ -142,30 +111,13 @@ TEST_F(Screen, SixteenBySixteenSpriteWrapsAtTheEndOfMemory)
         }
 }
 
-TEST_F(Screen, RefusedLockPutsTheLowByteOfMinusOneInVf)
-{
-    load("LD I, 0\nDRW V1, V1, 5");
-    run(1);
-    const std::vector<uint32_t> before = surface_pixels();
-    SDL_Surface* s = m.display.surface;
-    const Uint32 flags = s->flags;
-    s->flags |= SDL_HWSURFACE;   // makes SDL_MUSTLOCK ask for the lock
-    refuse_lock = true;
-    const int result = machine_step(&m);
-    refuse_lock = false;
-    s->flags = flags;
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(hex(m.V[0xF]), "0xFF");
-    EXPECT_EQ(surface_pixels(), before);
-}
-
 class ClearScreen : public Screen, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(ClearScreen, ClearsEveryPixel)
 {
     set_pixel(0, 0, fg());
     set_pixel(127, 63, fg());
-    set_pixel(50, 20, 0x123456);
+    set_pixel(50, 20, fg());
     put_word(GetParam(), 0x200);
     run(1);
     for (uint32_t p : surface_pixels())
@@ -201,14 +153,14 @@ TEST_F(Screen, ScrollDownOnAnyX)
 TEST_F(Screen, ScrollDownByZeroMovesNothingButPushes)
 {
     set_pixel(5, 0, fg());
-    const std::vector<uint32_t> before = surface_pixels();
+    const std::vector<uint8_t> before = surface_pixels();
     load("SCD 0");
     run(1);
     EXPECT_EQ(surface_pixels(), before);
     EXPECT_TRUE(whole_surface_pushed());
 }
 
-TEST_F(Screen, ScrollsRightAndLeftByFourScreenPixels)
+TEST_F(Screen, ScrollsRightAndLeftByFourCells)
 {
     set_pixel(0, 7, fg());
     set_pixel(10, 9, fg());
@@ -227,8 +179,8 @@ TEST_F(Screen, ScrollsRightAndLeftByFourScreenPixels)
 TEST_F(Screen, ResolutionSwitchLeavesThePictureAlone)
 {
     for (int i = 0; i < 40; ++i)
-        set_pixel(i * 3 % 128, i * 7 % 64, i % 2 ? fg() : 0x00ABCDEF);
-    const std::vector<uint32_t> before = surface_pixels();
+        set_pixel(i * 3 % 128, i * 7 % 64, i % 2 ? fg() : 0x02);
+    const std::vector<uint8_t> before = surface_pixels();
     load("HIGH\nHIGH\nLOW\nLOW");
     run(1);
     EXPECT_EQ(m.display.hires, 1u);
@@ -239,7 +191,7 @@ TEST_F(Screen, ResolutionSwitchLeavesThePictureAlone)
     run(1);
     EXPECT_EQ(m.display.hires, 0u);
     EXPECT_EQ(surface_pixels(), before);
-    EXPECT_TRUE(pushed.empty());
+    EXPECT_EQ(m.display.change.count, 0) << "a switch changes nothing on the screen";
 }
 
 TEST_F(Screen, SpriteAfterTheSwitchUsesTheNewCells)
@@ -256,9 +208,9 @@ TEST_F(Screen, SpriteAfterTheSwitchUsesTheNewCells)
     )");
     run(4);
     EXPECT_EQ(pixel(3, 3), fg());
-    EXPECT_EQ(pixel(4, 4), bg());   // a 128x64-mode pixel is one screen pixel at scale 1
+    EXPECT_EQ(pixel(4, 4), bg());   // a 128x64-mode pixel is one cell
     run(2);
-    EXPECT_EQ(pixel(6, 6), fg());   // a 64x32-mode pixel is 2x2 screen pixels
+    EXPECT_EQ(pixel(6, 6), fg());   // a 64x32-mode pixel is 2x2 cells
     EXPECT_EQ(pixel(7, 7), fg());
 }
 

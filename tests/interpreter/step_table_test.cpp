@@ -9,7 +9,7 @@ namespace {
 
 struct StepCase {
     const char* name = "";
-    State before = {};                  // on top of a machine fresh from machine_init
+    State before = {};                  // on top of a machine fresh from machine_reset
     std::optional<uint16_t> word = {};  // written at before.PC (0x200 unless given)
     const char* code = nullptr;         // the same word in assembler; nullptr for none
     State after = {};                   // changes against `before`; PC always given
@@ -141,7 +141,7 @@ const StepCase step_cases[] = {
     {.name = "restore_flags", .before = {.V = {{3, 0x33}, {0xF, 0xFF}}, .flags = {{0, 7}, {1, 8}, {2, 9}, {3, 10}}},
      .word = 0xF285, .code = "LD V2, R", .after = {.V = {{0, 7}, {1, 8}, {2, 9}}, .PC = 0x202}},
 
-    // Keys (the flags as input_poll leaves them)
+    // Keys (the flags as the window's input leaves them)
     {.name = "skp_held", .before = {.V = {{1, 3}}, .held = {3}}, .word = 0xE19E, .code = "SKP V1",
      .after = {.PC = 0x204}},
     {.name = "sknp_held", .before = {.V = {{1, 3}}, .held = {3}}, .word = 0xE1A1, .code = "SKNP V1",

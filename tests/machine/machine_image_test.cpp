@@ -2,7 +2,6 @@
 #include "machine/machine.h"
 #include "scratch_dir.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -73,7 +72,7 @@ std::vector<uint8_t> glyph(const char* const* picture, int width, int height, in
 std::vector<uint8_t> small_glyph(int digit) { return glyph(small_font_picture, 4, 5, 16, digit); }
 std::vector<uint8_t> large_glyph(int digit) { return glyph(large_font_picture, 7, 10, 8, digit); }
 
-// What memory must hold right after machine_init: digit d of the small font at
+// What memory must hold right after machine_reset: digit d of the small font at
 // 5*d, of the large font at 0x100 + 10*d, zero everywhere else.
 std::array<uint8_t, 4096> expected_start_image()
 {
@@ -102,14 +101,13 @@ protected:
     void SetUp() override
     {
         machine = std::make_unique<Machine>();
-        // Garbage everywhere first, so whatever machine_init forgets to reset shows.
+        // Garbage everywhere first, so whatever machine_reset forgets to reset shows.
         std::memset(static_cast<void*>(machine.get()), 0xA5, sizeof(Machine));
-        ASSERT_EQ(machine_init(machine.get(), 2, 1234, 0x000000, 0xFFFFFF), 0) << SDL_GetError();
+        machine_reset(machine.get(), 1234);
 
         ASSERT_FALSE(scratch.path().empty());
         dir = scratch.path();
     }
-    void TearDown() override { SDL_Quit(); }
 
     std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes)
     {
@@ -151,9 +149,9 @@ TEST_F(MachineStart, RegistersStackKeysAndFlagsStartClear)
     for (size_t i = 0; i < m.user_flags.size(); ++i)
         EXPECT_EQ(m.user_flags[i], 0) << "user flag " << i;
     EXPECT_EQ(m.instructions_per_second, 1234);
-    EXPECT_EQ(m.display.scale, 2);
     EXPECT_EQ(m.display.hires, 0u);
-    ASSERT_NE(m.display.surface, nullptr);
+    for (size_t i = 0; i < m.display.cells.size(); ++i)
+        ASSERT_EQ(m.display.cells[i], 0) << "screen cell " << i;
 }
 
 TEST_F(MachineStart, MemoryHoldsBothFontsAndNothingElse)

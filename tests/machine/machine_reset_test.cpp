@@ -2,7 +2,6 @@
 // timer step, as any front end uses them.
 #include "machine/machine.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,10 +18,9 @@ std::unique_ptr<Machine> garbage_machine()
     return m;
 }
 
-TEST(MachineReset, StartsTheMachineWithoutTouchingTheDisplayOrSdl)
+TEST(MachineReset, StartsTheMachineWithADarkScreen)
 {
     auto m = garbage_machine();
-    const Display display_before = m->display;
     machine_reset(m.get(), 1234);
 
     EXPECT_EQ(m->PC, 0x200);
@@ -41,20 +39,36 @@ TEST(MachineReset, StartsTheMachineWithoutTouchingTheDisplayOrSdl)
     EXPECT_NE(m->memory[0x100], 0);
     for (size_t a = 0x200; a < machine_memory_size; ++a)
         ASSERT_EQ(m->memory[a], 0) << "memory[" << a << "]";
-    EXPECT_EQ(std::memcmp(&m->display, &display_before, sizeof(Display)), 0);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+    EXPECT_EQ(m->display.cells, (std::array<uint8_t, 128 * 64>{}));
+    EXPECT_EQ(m->display.hires, 0);
+    EXPECT_EQ(m->display.planes, display_plane_1);
+    EXPECT_EQ(m->display.change.count, 0);
+    EXPECT_EQ(m->key_wait, 0);
+    EXPECT_TRUE(m->profile == machine_profile_vantrel);
 }
 
-TEST(MachineReset, GivesTheSameMemoryAsTheWindowedStart)
+// A copy of the record is a whole snapshot: running on from the copy gives
+// the same machine, screen included, as running on from the original.
+TEST(MachineReset, ACopyRunsOnAsTheOriginal)
 {
-    auto bare = garbage_machine();
-    machine_reset(bare.get(), 800);
-
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    auto windowed = garbage_machine();
-    ASSERT_EQ(machine_init(windowed.get(), 1, 800, 0x000000, 0xFFFFFF), 0) << SDL_GetError();
-    EXPECT_EQ(bare->memory, windowed->memory);
-    SDL_Quit();
+    auto a = garbage_machine();
+    machine_reset(a.get(), 800);
+    const uint8_t program[] = {0x60, 0x05, 0xF0, 0x29, 0xD1, 0x15, 0x71, 0x07, 0x12, 0x04};
+    std::copy(std::begin(program), std::end(program), a->memory.begin() + 0x200);
+    for (int i = 0; i < 7; ++i)
+        machine_step(a.get());
+    auto b = std::make_unique<Machine>(*a);
+    for (int i = 0; i < 20; ++i) {
+        machine_step(a.get());
+        machine_step(b.get());
+    }
+    EXPECT_EQ(a->V, b->V);
+    EXPECT_EQ(a->I, b->I);
+    EXPECT_EQ(a->PC, b->PC);
+    EXPECT_EQ(a->memory, b->memory);
+    EXPECT_EQ(a->display.cells, b->display.cells);
+    EXPECT_EQ(a->random_state, b->random_state);
+    EXPECT_NE(a->display.cells, (std::array<uint8_t, 128 * 64>{})) << "the program drew nothing";
 }
 
 // Runs `count` RND V0, kk from a fresh reset with the given seed; returns the draws.

@@ -1,14 +1,14 @@
-// The frame loop on an emulated clock: 60 timer steps a second, the rate
+// The scheduler's frames on an emulated clock: 60 timer steps a second, the rate
 // spread over the frames, and at most one sprite a frame under display wait.
 #include "interpreter_fixture.h"
 
-#include "runner/frame_loop.h"
+#include "machine/machine_schedule.h"
 
 #include <map>
 
 namespace {
 
-// The loop's hooks take no context; the test's clock and counts live here.
+// The test's clock and counts, which the hooks reach through their context.
 struct Clock {
     uint64_t ms = 0;
     uint64_t frames = 0;     // frames finished
@@ -20,18 +20,32 @@ struct Clock {
 };
 Clock clock_;
 
-constexpr int stop_loop = 99;
-
-void advance(uint32_t ms)
+Clock& clock_of(void* context)
 {
-    clock_.ms += ms;
-    ++clock_.frames;
+    return *static_cast<Clock*>(context);
 }
 
-void no_poll(Machine*) {}
+constexpr int stop_loop = 99;
 
-int counted_step(Machine* m)
+uint32_t ticks(void* context)
 {
+    return static_cast<uint32_t>(clock_of(context).ms);
+}
+
+void advance(void* context, uint32_t ms)
+{
+    clock_of(context).ms += ms;
+    ++clock_of(context).frames;
+}
+
+bool no_poll(void*, Machine*)
+{
+    return true;
+}
+
+int counted_step(void* context, Machine* m)
+{
+    Clock& clock_ = clock_of(context);
     if (clock_.ms >= clock_.stop_ms || (clock_.stop_pc != 0 && m->PC == clock_.stop_pc)) {
         clock_.stopped_at_ms = clock_.ms;
         return stop_loop;
@@ -44,7 +58,7 @@ int counted_step(Machine* m)
     return result;
 }
 
-const FrameLoopHooks hooks = {advance, no_poll, counted_step};
+const ScheduleHooks hooks = {&clock_, ticks, advance, no_poll, counted_step, nullptr};
 
 class FrameLoop : public InterpreterTest {
 protected:
@@ -55,17 +69,17 @@ protected:
         clock_.stop_pc = stop_pc;
         m.instructions_per_second = rate;
         m.profile = *machine_profile_named(profile);
-        EXPECT_EQ(frame_loop(&m, hooks), stop_loop);
+        EXPECT_EQ(schedule_run(&m, hooks), stop_loop);
     }
 };
 
 TEST(FrameTiming, FramesLastASixtiethOfASecond)
 {
-    EXPECT_EQ(frame_loop_frame_start_ms(0), 0u);
-    EXPECT_EQ(frame_loop_frame_start_ms(1), 16u);
-    EXPECT_EQ(frame_loop_frame_start_ms(2), 33u);
-    EXPECT_EQ(frame_loop_frame_start_ms(60), 1000u);
-    EXPECT_EQ(frame_loop_frame_start_ms(6000), 100000u);
+    EXPECT_EQ(schedule_frame_start_ms(0), 0u);
+    EXPECT_EQ(schedule_frame_start_ms(1), 16u);
+    EXPECT_EQ(schedule_frame_start_ms(2), 33u);
+    EXPECT_EQ(schedule_frame_start_ms(60), 1000u);
+    EXPECT_EQ(schedule_frame_start_ms(6000), 100000u);
 }
 
 TEST(FrameTiming, EachSecondRunsTheWholeRate)
@@ -75,7 +89,7 @@ TEST(FrameTiming, EachSecondRunsTheWholeRate)
         int64_t least = INT64_MAX;
         int64_t most = 0;
         for (uint64_t frame = 0; frame < 120; ++frame) {
-            const int64_t n = frame_loop_instructions_in_frame(rate, frame);
+            const int64_t n = schedule_instructions_in_frame(rate, frame);
             total += n;
             least = std::min(least, n);
             most = std::max(most, n);
@@ -84,8 +98,8 @@ TEST(FrameTiming, EachSecondRunsTheWholeRate)
         EXPECT_LE(most - least, 1) << rate << ": spread evenly";
     }
     // Below a frame's worth, a frame still runs one instruction.
-    EXPECT_EQ(frame_loop_instructions_in_frame(30, 0), 1);
-    EXPECT_EQ(frame_loop_instructions_in_frame(0, 5), 1);
+    EXPECT_EQ(schedule_instructions_in_frame(30, 0), 1);
+    EXPECT_EQ(schedule_instructions_in_frame(0, 5), 1);
 }
 
 // DT set to 60 reaches 0 one second later, at every rate and in every frame profile.

@@ -1,12 +1,10 @@
-// Pacing of the run loop on a fake clock: the clock moves only when the loop
-// sleeps or when a fake instruction says it took time, so every trace is exact.
-#include "frontend/run_loop.h"
-#include "input/input.h"
+// Pacing of the scheduler's batches on a fake clock: the clock moves only when
+// the scheduler sleeps or when a fake instruction says it took time, so every
+// trace is exact.
+#include "machine/machine_schedule.h"
 #include "machine/machine.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -54,17 +52,21 @@ void record(char kind, uint32_t ms = 0)
     fake.log.push_back({kind, fake.now - fake.start, fake.machine->DT, fake.machine->ST, ms});
 }
 
-uint32_t fake_ticks() { return fake.now; }
+uint32_t fake_ticks(void*) { return fake.now; }
 
-void fake_delay(uint32_t ms)
+void fake_delay(void*, uint32_t ms)
 {
     record('D', ms);
     fake.now += ms;
 }
 
-void fake_poll(Machine*) { record('P'); }
+bool fake_poll(void*, Machine*)
+{
+    record('P');
+    return true;
+}
 
-int fake_step(Machine* m)
+int fake_step(void*, Machine* m)
 {
     record('S');
     ++fake.steps;
@@ -78,7 +80,7 @@ int fake_step(Machine* m)
     return fake.steps == fake.stop_at ? fake.stop_result : machine_step_done;
 }
 
-constexpr RunLoopHooks fake_hooks = {fake_ticks, fake_delay, fake_poll, fake_step};
+constexpr ScheduleHooks fake_hooks = {nullptr, fake_ticks, fake_delay, fake_poll, fake_step, nullptr};
 
 class RunLoopTest : public ::testing::Test {
 protected:
@@ -101,7 +103,7 @@ protected:
     std::vector<Call> run_until_step(int stop_at)
     {
         fake.stop_at = stop_at;
-        EXPECT_EQ(run_loop(&m, fake_hooks), fake.stop_result);
+        EXPECT_EQ(schedule_run(&m, fake_hooks), fake.stop_result);
         return fake.log;
     }
 
@@ -165,7 +167,7 @@ TEST_F(RunLoopTest, BatchSizeIsTheRateOver200RoundedDown)
         SCOPED_TRACE(c.rate);
         SetUp();
         m.instructions_per_second = c.rate;
-        EXPECT_EQ(run_loop_instructions_per_batch(c.rate), c.per_batch);
+        EXPECT_EQ(schedule_instructions_per_batch(c.rate), c.per_batch);
         // Ten whole batches, then the first instruction of the eleventh is undefined.
         auto log = run_until_step(10 * c.per_batch + 1);
         EXPECT_EQ(shape(log), repeat(repeat("PS", c.per_batch) + "D5 ", 10) + "PS");
@@ -255,14 +257,15 @@ TEST_F(RunLoopTest, TimersMoveWhileAKeyIsAwaited)
     std::copy(std::begin(program), std::end(program), m.memory.begin() + machine_program_start);
     m.DT = 9;
     // After 200 ms the poll swaps in an undefined word to end the run.
-    const RunLoopHooks hooks = {fake_ticks, fake_delay,
-                                [](Machine* mm) {
-                                    record('P');
-                                    if (fake.now - fake.start >= 200)
-                                        mm->memory[mm->PC] = mm->memory[mm->PC + 1] = 0x00;
-                                },
-                                fake_step};
-    EXPECT_EQ(run_loop(&m, hooks), 1);
+    const ScheduleHooks hooks = {nullptr, fake_ticks, fake_delay,
+                                 [](void*, Machine* mm) {
+                                     record('P');
+                                     if (fake.now - fake.start >= 200)
+                                         mm->memory[mm->PC] = mm->memory[mm->PC + 1] = 0x00;
+                                     return true;
+                                 },
+                                 fake_step, nullptr};
+    EXPECT_EQ(schedule_run(&m, hooks), 1);
     EXPECT_EQ(fake.steps, 4 * 40 + 1);
     EXPECT_EQ(of_kind(fake.log, 'P').size(), 4u * 40 + 1);
     EXPECT_EQ(m.V[0], 0xFF);
@@ -325,7 +328,7 @@ TEST_F(RunLoopTest, RealInterpreterEndsTheLoopAtAnUndefinedWordOrTheExit)
             0x7A, 0x01,      // ADD VA, 1 (never reached)
         };
         std::copy(std::begin(program), std::end(program), m.memory.begin() + machine_program_start);
-        EXPECT_EQ(run_loop(&m, fake_hooks), c.result);
+        EXPECT_EQ(schedule_run(&m, fake_hooks), c.result);
         EXPECT_EQ(fake.steps, 3);
         EXPECT_EQ(m.V[0xA], 6);
         EXPECT_EQ(m.PC, 0x206);
@@ -393,27 +396,89 @@ TEST_F(RunLoopTest, TickCounterWrapKeepsPaceAndTimers)
     }
 }
 
-TEST(RunLoopSdlTest, RunsAProgramOnSdlsClockUntilItsDelayTimerRunsOut)
+// A quit seen by the input ends the run before the next instruction.
+TEST_F(RunLoopTest, AQuitFromTheInputEndsTheRunBeforeTheNextStep)
 {
-    // Real time: a loop that missed the end would otherwise run for ever.
-    alarm(30);
-    Machine m;
-    ASSERT_EQ(machine_init(&m, 1, 800, 0x000000, 0xFFFFFF), 0);
-    const uint8_t program[] = {
-        0x60, 0x06,  // LD V0, 6
-        0xF0, 0x15,  // LD DT, V0
-        0xF1, 0x07,  // wait: LD V1, DT
-        0x31, 0x00,  // SE V1, 0
-        0x12, 0x04,  // JP wait
-        0x00, 0x00,  // undefined: ends the run
+    const ScheduleHooks hooks = {nullptr, fake_ticks, fake_delay,
+                                 [](void*, Machine*) {
+                                     record('P');
+                                     return of_kind(fake.log, 'P').size() < 7;
+                                 },
+                                 fake_step, nullptr};
+    EXPECT_EQ(schedule_run(&m, hooks), schedule_quit);
+    EXPECT_EQ(shape(fake.log), "PSPSPSPSD5 PSPSP");
+}
+
+// Every hook gets the context it was given.
+TEST_F(RunLoopTest, EveryHookGetsItsContext)
+{
+    struct Seen {
+        int ticks = 0, delays = 0, polls = 0, steps = 0;
+    } seen;
+    const ScheduleHooks hooks = {
+        &seen,
+        [](void* c) {
+            ++static_cast<Seen*>(c)->ticks;
+            return fake_ticks(nullptr);
+        },
+        [](void* c, uint32_t ms) {
+            ++static_cast<Seen*>(c)->delays;
+            fake_delay(nullptr, ms);
+        },
+        [](void* c, Machine* mm) {
+            ++static_cast<Seen*>(c)->polls;
+            return fake_poll(nullptr, mm);
+        },
+        [](void* c, Machine* mm) {
+            ++static_cast<Seen*>(c)->steps;
+            return fake_step(nullptr, mm);
+        },
+        nullptr};
+    fake.stop_at = 9;
+    EXPECT_EQ(schedule_run(&m, hooks), machine_step_undefined);
+    EXPECT_EQ(seen.steps, 9);
+    EXPECT_EQ(seen.polls, 9);
+    EXPECT_EQ(seen.delays, 2);
+    EXPECT_GE(seen.ticks, seen.steps);
+}
+
+// Under a display wait on vantrel's batches, the slots after a sprite pass
+// unused (polled, timed, but not stepped) until the next 1/60 s frame begins:
+// a sprite at 0 ms holds the next instruction until the batch of 20 ms, the
+// first to start after the frame's 16.
+TEST_F(RunLoopTest, DisplayWaitPassesTheSlotsUntilTheNextFrame)
+{
+    m.profile.display_wait = DisplayWait::always;
+    const ScheduleHooks hooks = {nullptr, fake_ticks, fake_delay, fake_poll,
+                                 [](void* c, Machine* mm) {
+                                     const int result = fake_step(c, mm);
+                                     return fake.steps == 1 && result == machine_step_done
+                                                ? int{machine_step_frame_wait}
+                                                : result;
+                                 },
+                                 [](void*, Machine*) {
+                                     record('W');
+                                     return int{machine_step_done};
+                                 }};
+    fake.stop_at = 3;
+    EXPECT_EQ(schedule_run(&m, hooks), machine_step_undefined);
+    EXPECT_EQ(shape(fake.log), "PSPWPWPWD5 " + repeat(repeat("PW", 4) + "D5 ", 3) + "PSPS");
+    EXPECT_EQ(of_kind(fake.log, 'S')[1].at, 20u);
+}
+
+// Without a pass hook every held slot simply passes.
+TEST_F(RunLoopTest, DisplayWaitWithoutAPassHookStillWaits)
+{
+    m.profile.display_wait = DisplayWait::always;
+    ScheduleHooks hooks = fake_hooks;
+    hooks.step = [](void* c, Machine* mm) {
+        const int result = fake_step(c, mm);
+        return fake.steps == 1 && result == machine_step_done ? int{machine_step_frame_wait} : result;
     };
-    std::copy(std::begin(program), std::end(program), m.memory.begin() + machine_program_start);
-    const RunLoopHooks hooks = {SDL_GetTicks, SDL_Delay, input_poll,
-                                [](Machine* mm) -> int { return machine_step(mm); }};
-    EXPECT_EQ(run_loop(&m, hooks), machine_step_undefined);
-    EXPECT_EQ(m.DT, 0);
-    EXPECT_EQ(m.V[1], 0);
-    EXPECT_EQ(m.PC, 0x20C);
+    fake.stop_at = 2;
+    EXPECT_EQ(schedule_run(&m, hooks), machine_step_undefined);
+    EXPECT_EQ(of_kind(fake.log, 'S')[1].at, 20u);
+    EXPECT_EQ(of_kind(fake.log, 'P').size(), 1u + 3 + 4 * 3 + 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // vantrel's sleep between batches on a fake clock: it sleeps exactly as long as
 // asked, and shows the window's pending picture at least once per frame of
 // sleeping, never more often than that.
-#include "frontend/window_sleep.h"
+#include "window/window_sleep.h"
 
 #include <gtest/gtest.h>
 

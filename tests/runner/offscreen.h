@@ -1,18 +1,17 @@
-// A display with no window for the runner's tests, released when the test ends.
+// A screen with no window for the runner's tests: the grid and how its
+// pictures are drawn.
 #pragma once
 
 #include "display/display.h"
-
-#include <gtest/gtest.h>
+#include "runner/screen_png.h"
 
 struct Offscreen {
     Offscreen(int32_t scale, int32_t background = 0x000000, int32_t foreground = 0xFFFFFF)
+        : look{scale, background, foreground}
     {
-        EXPECT_EQ(display_init_offscreen(&d, scale, background, foreground), 0) << SDL_GetError();
+        display_reset(&d);
     }
-    ~Offscreen() { display_free_offscreen(&d); }
-    Offscreen(const Offscreen&) = delete;
-    Offscreen& operator=(const Offscreen&) = delete;
 
     Display d{};
+    ScreenLook look;
 };

@@ -4,8 +4,7 @@
 
 #include "machine/machine.h"
 
-#include "assembler.h"
-#include "offscreen.h"
+#include "asm/assembler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@
 namespace {
 
 struct Program {
-    Offscreen screen{1};
     Machine m{};
 
     Program(const char* source, int32_t rate)
@@ -24,7 +22,6 @@ struct Program {
         EXPECT_TRUE(asm_assemble(source, &image, &error)) << error;
         machine_reset(&m, rate);
         machine_seed_random(&m, 1);
-        m.display = screen.d;
         std::copy(image.begin(), image.end(), m.memory.begin() + machine_program_start);
     }
 

@@ -51,19 +51,14 @@ TEST(ScreenText, ShowsHighResolutionPixelsOneCellEach)
     EXPECT_EQ(screen_text(&s.d), text_with({{0, 0}, {126, 63}, {127, 63}, {0, 63}, {1, 63}}));
 }
 
-TEST(ScreenText, JudgesACellByItsTopLeftPixel)
+// A 64x32-mode picture scrolled by half a pixel shows cell by cell, as the
+// grid holds it.
+TEST(ScreenText, ShowsHalfPixelScrollsCellByCell)
 {
     Offscreen s(4);
-    s.d.hires = 1;
-    auto* pixels = static_cast<uint32_t*>(s.d.surface->pixels);
-    const size_t stride = s.d.surface->pitch / 4u;
-    // Cell (5, 2) lit only at its top-left pixel, cell (6, 2) everywhere but there.
-    pixels[(2 * 4) * stride + 5 * 4] = s.d.fg_pixel;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            if (x || y)
-                pixels[(2 * 4 + y) * stride + 6 * 4 + x] = s.d.fg_pixel;
-    EXPECT_EQ(screen_text(&s.d), text_with({{5, 2}}));
+    display_draw_sprite(&s.d, 2, 1, dot, 1);  // cells (4..5, 2..3)
+    display_scroll_down(&s.d, 1);
+    EXPECT_EQ(screen_text(&s.d), text_with({{4, 3}, {5, 3}, {4, 4}, {5, 4}}));
 }
 
 struct Png {
@@ -93,6 +88,16 @@ Png read_png(const std::string& path)
     return p;
 }
 
+bool write_png(const std::string& path, const Png& p)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(p.width);
+    image.height = static_cast<png_uint_32>(p.height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, p.rgb.data(), 0, nullptr) != 0;
+}
+
 TEST(ScreenPng, IsThePictureOfTheWindowInItsColours)
 {
     ScratchDir dir;
@@ -100,7 +105,7 @@ TEST(ScreenPng, IsThePictureOfTheWindowInItsColours)
     display_draw_sprite(&s.d, 3, 1, dot, 1);  // low resolution: a 4x4 block at (12, 4)
     const std::string path = dir.path() + "/shot.png";
     std::string error;
-    ASSERT_TRUE(screen_png_write(&s.d, path, &error)) << error;
+    ASSERT_TRUE(screen_png_write(&s.d, s.look, path, &error)) << error;
 
     const Png p = read_png(path);
     ASSERT_EQ(p.width, 256);
@@ -122,24 +127,24 @@ TEST(ScreenPng, CountsTheCellsThatDiffer)
     display_draw_sprite(&s.d, 10, 10, bar, 1);
     const std::string path = dir.path() + "/expected.png";
     std::string error;
-    ASSERT_TRUE(screen_png_write(&s.d, path, &error)) << error;
+    ASSERT_TRUE(screen_png_write(&s.d, s.look, path, &error)) << error;
 
     int differing = -1;
-    ASSERT_TRUE(screen_png_compare(&s.d, path, &differing, &error)) << error;
+    ASSERT_TRUE(screen_png_compare(&s.d, s.look, path, &differing, &error)) << error;
     EXPECT_EQ(differing, 0);
 
     // One more low-resolution pixel is four cells of the 128x64 grid...
     display_draw_sprite(&s.d, 0, 0, dot, 1);
-    ASSERT_TRUE(screen_png_compare(&s.d, path, &differing, &error)) << error;
+    ASSERT_TRUE(screen_png_compare(&s.d, s.look, path, &differing, &error)) << error;
     EXPECT_EQ(differing, 4);
     // ...and a high-resolution one a single cell.
     s.d.hires = 1;
     display_draw_sprite(&s.d, 20, 20, dot, 1);
-    ASSERT_TRUE(screen_png_compare(&s.d, path, &differing, &error)) << error;
+    ASSERT_TRUE(screen_png_compare(&s.d, s.look, path, &differing, &error)) << error;
     EXPECT_EQ(differing, 5);
     // Turning one of the four back off makes that cell match again.
     display_draw_sprite(&s.d, 0, 0, dot, 1);
-    ASSERT_TRUE(screen_png_compare(&s.d, path, &differing, &error)) << error;
+    ASSERT_TRUE(screen_png_compare(&s.d, s.look, path, &differing, &error)) << error;
     EXPECT_EQ(differing, 4);
 }
 
@@ -149,10 +154,13 @@ TEST(ScreenPng, CountsACellThatDiffersInOnePixelOnly)
     Offscreen s(2);
     const std::string path = dir.path() + "/expected.png";
     std::string error;
-    ASSERT_TRUE(screen_png_write(&s.d, path, &error)) << error;
-    static_cast<uint32_t*>(s.d.surface->pixels)[s.d.surface->pitch / 4u + 1] = s.d.fg_pixel;  // (1, 1)
+    ASSERT_TRUE(screen_png_write(&s.d, s.look, path, &error)) << error;
+    Png p = read_png(path);
+    ASSERT_EQ(p.width, 256);
+    p.rgb[(static_cast<size_t>(1) * 256 + 1) * 3] = 0xFF;  // pixel (1, 1) of cell (0, 0)
+    ASSERT_TRUE(write_png(path, p));
     int differing = -1;
-    ASSERT_TRUE(screen_png_compare(&s.d, path, &differing, &error)) << error;
+    ASSERT_TRUE(screen_png_compare(&s.d, s.look, path, &differing, &error)) << error;
     EXPECT_EQ(differing, 1);
 }
 
@@ -162,19 +170,19 @@ TEST(ScreenPng, RefusesAPictureOfAnotherSizeOrNoPicture)
     Offscreen small(1);
     const std::string path = dir.path() + "/small.png";
     std::string error;
-    ASSERT_TRUE(screen_png_write(&small.d, path, &error)) << error;
+    ASSERT_TRUE(screen_png_write(&small.d, small.look, path, &error)) << error;
 
     Offscreen s(4);
     int differing = -1;
-    EXPECT_FALSE(screen_png_compare(&s.d, path, &differing, &error));
+    EXPECT_FALSE(screen_png_compare(&s.d, s.look, path, &differing, &error));
     EXPECT_EQ(error, "expected screen '" + path + "' is 128x64, the screen is 512x256 (--scale=4)");
 
     const std::string text = dir.path() + "/not.png";
     std::ofstream(text) << "not a picture\n";
-    EXPECT_FALSE(screen_png_compare(&s.d, text, &differing, &error));
+    EXPECT_FALSE(screen_png_compare(&s.d, s.look, text, &differing, &error));
     EXPECT_EQ(error.rfind("cannot read expected screen '" + text + "': ", 0), 0u) << error;
 
-    EXPECT_FALSE(screen_png_compare(&s.d, dir.path() + "/none.png", &differing, &error));
+    EXPECT_FALSE(screen_png_compare(&s.d, s.look, dir.path() + "/none.png", &differing, &error));
     EXPECT_EQ(error.rfind("cannot read expected screen '" + dir.path() + "/none.png': ", 0), 0u) << error;
 }
 
@@ -182,7 +190,7 @@ TEST(ScreenPng, SaysWhenThePictureCannotBeWritten)
 {
     Offscreen s(1);
     std::string error;
-    EXPECT_FALSE(screen_png_write(&s.d, "/nonexistent-vantrel-dir/shot.png", &error));
+    EXPECT_FALSE(screen_png_write(&s.d, s.look, "/nonexistent-vantrel-dir/shot.png", &error));
     EXPECT_EQ(error.rfind("cannot write screenshot '/nonexistent-vantrel-dir/shot.png': ", 0), 0u) << error;
 }
 

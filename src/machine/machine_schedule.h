@@ -1,0 +1,158 @@
+// The scheduler: when the machine executes its instructions and when its
+// timers fall, on a clock that a front end supplies. The profile chooses one
+// of two schedules:
+//
+// - vantrel's batches: the instructions run in 5 ms batches of rate / 200,
+//   input is polled before every instruction, both timers fall by 3 every
+//   50 ms, and after each batch the scheduler sleeps until the batch's time is
+//   up. Both deadlines move by fixed amounts, so the time lost in a stall is
+//   caught up by batches without sleep. Under a display wait the instruction
+//   slots after a sprite pass unused until the next 1/60 s frame begins.
+// - the frames of the platforms that counted time in frames (frame_timers):
+//   frames of 1/60 s, each of which first lowers both timers by one and then
+//   runs its share of the rate, polling input before every instruction; a
+//   sprite drawn under the profile's display wait ends the frame's
+//   instructions early. After each frame the scheduler sleeps until the next
+//   frame is due.
+//
+// The clock, the sleep, the input and the interpreter come in through hooks.
+// schedule_run_with takes any record with the members of ScheduleHooks'
+// calls (without the context, which such a record holds itself), so that the
+// compiler can inline cheap hooks; schedule_run takes the hooks as pointers
+// with a context pointer. Either stops at the first instruction whose result
+// is not simply done, or when the input says the user quit, and hands that
+// back; what it means for the process is the front end's choice.
+#pragma once
+
+#include "machine/machine.h"
+
+#include <cstdint>
+
+// What schedule_run returns when poll reported that the user quit; no
+// MachineStep has this value.
+inline constexpr int schedule_quit = 16;
+
+struct ScheduleHooks {
+    void* context;                                // handed to every hook
+    uint32_t (*ticks)(void* context);             // milliseconds on a counter that wraps at 2^32
+    void (*delay)(void* context, uint32_t ms);    // sleeps for ms milliseconds
+    bool (*poll)(void* context, Machine* m);      // drains the waiting input; false when the user quit
+    int (*step)(void* context, Machine* m);       // one instruction: a MachineStep, or a front end's
+                                                  // own value to stop with
+    // A slot that a display wait leaves unused on vantrel's batches: done to
+    // let it pass, anything else stops the run. Null: every such slot passes.
+    int (*pass)(void* context, Machine* m);
+};
+
+inline constexpr int32_t schedule_batch_ms = 5;
+inline constexpr int32_t schedule_batches_per_second = 1000 / schedule_batch_ms;  // 200
+inline constexpr int32_t schedule_timer_step_ms = 50;
+inline constexpr uint8_t schedule_timer_decrement = 3;
+inline constexpr int32_t schedule_frames_per_second = 60;
+
+// Instructions per batch for a rate: rate / 200, rounded down, but at least 1,
+// so that a rate the command line would refuse still polls input and can quit.
+int32_t schedule_instructions_per_batch(int32_t instructions_per_second);
+
+// Milliseconds from the start to the start of frame `frame`, rounded down:
+// frames last 16 or 17 ms, 1000 ms every 60 frames.
+uint64_t schedule_frame_start_ms(uint64_t frame);
+
+// The start of the first frame after `ms` milliseconds from the start.
+uint64_t schedule_next_frame_ms(uint64_t ms);
+
+// The instructions of frame `frame` at a rate: the rate spread over the 60
+// frames of each second so that a second runs exactly `rate` of them (at 800 a
+// second, 13 or 14 a frame), and at least one, so that a rate below 60 still
+// polls input and can stop.
+int64_t schedule_instructions_in_frame(int32_t instructions_per_second, uint64_t frame);
+
+// The tick counter wraps after about 49.7 days; the signed difference keeps
+// the comparison right across the wrap as long as the two readings are less
+// than 2^31 ms apart.
+inline bool schedule_is_after(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
+
+// Runs the machine under its profile's schedule until a step returns anything
+// but machine_step_done (or machine_step_frame_wait, which the schedule takes
+// in), or poll reports a quit, and returns that value or schedule_quit.
+int schedule_run(Machine* m, const ScheduleHooks& hooks);
+
+// The batches of vantrel's own timing; `Waits` says whether a display wait
+// can hold instructions back.
+template <bool Waits, typename Hooks>
+int schedule_batches(Machine* m, Hooks& hooks)
+{
+    const int32_t instructions_per_batch = schedule_instructions_per_batch(m->instructions_per_second);
+    const uint32_t start = hooks.ticks();
+    uint32_t timer_deadline = start + schedule_timer_step_ms;
+    uint32_t batch_deadline = hooks.ticks() + schedule_batch_ms;
+    bool waiting = false;
+    uint32_t wait_until = 0;
+
+    for (;;) {
+        for (int32_t done = 0; done < instructions_per_batch; ++done) {
+            if (!hooks.poll(m))
+                return schedule_quit;
+            int result;
+            if (Waits && waiting && schedule_is_after(wait_until, hooks.ticks())) {
+                result = hooks.pass(m);
+            } else {
+                waiting = false;
+                result = hooks.step(m);
+                if (Waits && result == machine_step_frame_wait) {
+                    waiting = true;
+                    wait_until = start + static_cast<uint32_t>(schedule_next_frame_ms(hooks.ticks() - start));
+                    result = machine_step_done;
+                }
+            }
+            if (result != machine_step_done)
+                return result;
+            // One step at most per instruction, so the steps missed in a stall
+            // are spread over the instructions after it.
+            if (schedule_is_after(hooks.ticks(), timer_deadline)) {
+                timer_deadline += schedule_timer_step_ms;
+                machine_step_timers(m, schedule_timer_decrement);
+            }
+        }
+        const uint32_t now = hooks.ticks();
+        if (schedule_is_after(batch_deadline, now))
+            hooks.delay(batch_deadline - now);
+        batch_deadline += schedule_batch_ms;
+    }
+}
+
+// The frames of the platforms that counted their timers in frames.
+template <typename Hooks>
+int schedule_frames(Machine* m, Hooks& hooks)
+{
+    const uint32_t start = hooks.ticks();
+    for (uint64_t frame = 0;; ++frame) {
+        machine_step_timers(m, 1);
+        const int64_t count = schedule_instructions_in_frame(m->instructions_per_second, frame);
+        for (int64_t done = 0; done < count; ++done) {
+            if (!hooks.poll(m))
+                return schedule_quit;
+            const int result = hooks.step(m);
+            if (result == machine_step_frame_wait)
+                break;
+            if (result != machine_step_done)
+                return result;
+        }
+        const uint32_t next = start + static_cast<uint32_t>(schedule_frame_start_ms(frame + 1));
+        const uint32_t now = hooks.ticks();
+        if (schedule_is_after(next, now))
+            hooks.delay(next - now);
+    }
+}
+
+// schedule_run over `hooks`, any record whose ticks(), delay(ms), poll(m),
+// step(m) and pass(m) behave as ScheduleHooks' do.
+template <typename Hooks>
+int schedule_run_with(Machine* m, Hooks& hooks)
+{
+    if (m->profile.frame_timers)
+        return schedule_frames(m, hooks);
+    if (m->profile.display_wait != DisplayWait::never)
+        return schedule_batches<true>(m, hooks);
+    return schedule_batches<false>(m, hooks);
+}

@@ -19,14 +19,16 @@
 // schedule_run_with takes any record with the members of ScheduleHooks'
 // calls (without the context, which such a record holds itself), so that the
 // compiler can inline cheap hooks; schedule_run takes the hooks as pointers
-// with a context pointer. A record for schedule_run_with may also have
-// sound(m), called wherever the buzzer may have changed since the last call
-// and time is about to move on: after each timer step, and after each batch's
-// or frame's instructions, before the sleep. Taking the buzzer's state there,
-// and not after every instruction, keeps a fast rate fast; the timer's own
-// changes are seen at once, and those of instructions before the next sleep. Either stops at the first instruction whose result
+// with a context pointer. Either stops at the first instruction whose result
 // is not simply done, or when the input says the user quit, and hands that
 // back; what it means for the process is the front end's choice.
+//
+// A record for schedule_run_with may also have sound(m), called wherever the
+// buzzer may have changed since the last call and time is about to move on:
+// after each timer step, and after each batch's or frame's instructions,
+// before the sleep. Taking the buzzer's state there, and not after every
+// instruction, keeps a fast rate fast; the timer's own changes are seen at
+// once, and those of instructions before the next sleep.
 #pragma once
 
 #include "machine/machine.h"

@@ -1,9 +1,9 @@
 #include "runner/audio_file.h"
 
+#include "files/files.h"
 #include "sound/sound_score.h"
 
 #include <cerrno>
-#include <cstring>
 
 bool audio_file_write(FILE* stream, const SoundScore& score, uint64_t samples, std::string* reason)
 {
@@ -11,6 +11,6 @@ bool audio_file_write(FILE* stream, const SoundScore& score, uint64_t samples, s
     const SoundSink sink = sound_sink_file(stream);
     if (sound_score_write_wav(&score, samples, &sink) == 0)
         return true;
-    *reason = errno != 0 ? strerror(errno) : "cannot be written";
+    *reason = errno != 0 ? files_error_text(errno) : "cannot be written";
     return false;
 }

@@ -3,18 +3,60 @@
 
 #include "cli/cli.h"
 #include "cli/int_option.h"
+#include "files/files.h"
 #include "runner/profile_option.h"
 #include "sound/sound_score.h"
-
-#include <sys/stat.h>
 
 #include <argtable2.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
+
+// argtable2 keeps only the numbers it read; a refusal echoes the number as it
+// was written, which these scan functions note on the way (one table is read
+// at a time).
+struct Written {
+    const void* entry;
+    std::string text;
+};
+std::vector<Written> written;
+arg_scanfn* scan_int_value = nullptr;
+arg_scanfn* scan_double_value = nullptr;
+
+void note_written(const void* entry, const char* text)
+{
+    if (text)
+        written.push_back({entry, text});
+}
+
+int scan_int_noting_text(void* entry, const char* text)
+{
+    const int result = scan_int_value(entry, text);
+    if (result == 0)
+        note_written(entry, text);
+    return result;
+}
+
+int scan_double_noting_text(void* entry, const char* text)
+{
+    const int result = scan_double_value(entry, text);
+    if (result == 0)
+        note_written(entry, text);
+    return result;
+}
+
+// The last text noted for `entry`; null when it was not on the command line.
+const char* written_for(const void* entry)
+{
+    for (auto it = written.rbegin(); it != written.rend(); ++it)
+        if (it->entry == entry)
+            return it->text.c_str();
+    return nullptr;
+}
 
 void print_hint()
 {
@@ -23,15 +65,16 @@ void print_hint()
 
 int refuse(const std::string& what)
 {
-    fprintf(stderr, "%s: %s\n", run_program_name, what.c_str());
+    fprintf(stderr, "%s: %s\n", run_program_name, files_printable(what).c_str());
     return 1;
 }
 
-bool check_range(const IntOption& o, int32_t value)
+bool check_range(const IntOption& o, const arg_int* entry)
 {
+    const int32_t value = entry->ival[0];
     if (int_option_accepts(o, value))
         return true;
-    refuse(int_option_refusal(o, value));
+    refuse(int_option_refusal(o, value, written_for(entry)));
     return false;
 }
 
@@ -88,14 +131,61 @@ struct Table {
 
 std::string text_or_empty(const arg_str* s) { return s->count > 0 ? s->sval[0] : ""; }
 
-bool same_file(const std::string& a, const std::string& b)
+// Before any input is read: no output may be a directory or one of the
+// inputs, and the two files written may not be one file.
+bool check_outputs(const RunOptions& o, const std::string& key_file)
 {
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    // vantrel-run reads no input from standard input: "-" is a file's name.
+    const auto named = [](const std::string& path) { return path == "-" ? "./-" : path; };
+    std::vector<FilesInput> inputs = {{named(o.file), "the program file"}};
+    if (!key_file.empty())
+        inputs.push_back({named(key_file), "the key script"});
+    if (!o.expect.empty())
+        inputs.push_back({named(o.expect), "the expected screen"});
+    std::string reason;
+    if (!o.trace.empty() && o.trace != "-" && !files_check_output(o.trace, inputs, &reason)) {
+        refuse("cannot write trace '" + o.trace + "': " + reason);
+        return false;
+    }
+    if (!o.screenshot.empty() && o.screenshot != "-") {
+        const bool traced = !o.trace.empty() && o.trace != "-";
+        if (traced)
+            inputs.push_back({o.trace, "the trace"});
+        if (traced && o.screenshot == o.trace)
+            reason = "is the trace";
+        else
+            files_check_output(o.screenshot, inputs, &reason);
+        if (!reason.empty()) {
+            refuse("cannot write screenshot '" + o.screenshot + "': " + reason);
+            return false;
+        }
+    }
+    if (!o.audio.empty() && o.audio != "-") {
+        if (!o.screenshot.empty() && o.screenshot != "-")
+            inputs.push_back({o.screenshot, "the screenshot"});
+        reason.clear();
+        if (o.audio == o.trace)
+            reason = "is the trace";
+        else if (o.audio == o.screenshot)
+            reason = "is the screenshot";
+        else
+            files_check_output(o.audio, inputs, &reason);
+        if (!reason.empty()) {
+            refuse("cannot write audio '" + o.audio + "': " + reason);
+            return false;
+        }
+    }
+    const bool writes_standard_output =
+        o.screen || o.state || o.trace == "-" || o.screenshot == "-" || o.audio == "-";
+    if (writes_standard_output && !files_check_output("-", inputs, &reason)) {
+        refuse("cannot write standard output: " + reason);
+        return false;
+    }
+    return true;
 }
 
 // --sound, --volume and --audio, once *o's other settings are read; false
-// after a refusal.
+// after a refusal. What the WAV file may not be is check_outputs' to say.
 bool check_audio(const Table& t, RunOptions* o)
 {
     o->sound = CliSound::by_profile;
@@ -104,7 +194,7 @@ bool check_audio(const Table& t, RunOptions* o)
         print_hint();
         return false;
     }
-    if (!check_range(volume_option, t.volume->ival[0])) {
+    if (!check_range(volume_option, t.volume)) {
         print_hint();
         return false;
     }
@@ -120,26 +210,15 @@ bool check_audio(const Table& t, RunOptions* o)
         print_hint();
         return false;
     }
-    if (o->audio == "-") {
-        const char* other = o->trace == "-" ? "the trace" : o->screen ? "the screen" : o->state ? "the state"
-                          : o->screenshot == "-" ? "the screenshot" : nullptr;
-        if (other) {
-            refuse(std::string("cannot write audio to standard output: it carries ") + other);
-            return false;
-        }
-        return true;
-    }
-    const std::string key_file = t.keys->count > 0 && t.keys->sval[0][0] == '@' ? t.keys->sval[0] + 1 : "";
-    const std::pair<std::string, const char*> others[] = {{o->file, "the program file"},
-                                                          {key_file, "the key script"},
-                                                          {o->expect, "the expected screen"},
-                                                          {o->trace, "the trace"},
-                                                          {o->screenshot, "the screenshot"}};
-    for (const auto& [path, what] : others) {
-        if (!path.empty() && (path == o->audio || same_file(path, o->audio))) {
-            refuse("cannot write audio '" + o->audio + "': is " + what);
-            return false;
-        }
+    // Its bytes would be mixed with another report's.
+    const char* other = o->trace == "-"        ? "the trace"
+                        : o->screen            ? "the screen"
+                        : o->state             ? "the state"
+                        : o->screenshot == "-" ? "the screenshot"
+                                               : nullptr;
+    if (o->audio == "-" && other) {
+        refuse(std::string("cannot write audio to standard output: it carries ") + other);
+        return false;
     }
     return true;
 }
@@ -156,6 +235,13 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     t.seconds->dval[0] = 10;
     t.seed->ival[0] = 1;
     t.volume->ival[0] = volume_option.fallback;
+
+    written.clear();
+    scan_int_value = t.freq->hdr.scanfn;
+    scan_double_value = t.seconds->hdr.scanfn;
+    for (arg_int* entry : {t.freq, t.steps, t.seed, t.scale, t.background, t.foreground, t.volume})
+        entry->hdr.scanfn = scan_int_noting_text;
+    t.seconds->hdr.scanfn = scan_double_noting_text;
 
     const int errors = arg_parse(argc, argv, t.entries);
 
@@ -179,22 +265,24 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
         print_hint();
         return 1;
     }
-    if (!check_range(freq_option, t.freq->ival[0]) || !check_range(scale_option, t.scale->ival[0]) ||
-        !check_range(background_option, t.background->ival[0]) ||
-        !check_range(foreground_option, t.foreground->ival[0])) {
+    if (!check_range(freq_option, t.freq) || !check_range(scale_option, t.scale) ||
+        !check_range(background_option, t.background) || !check_range(foreground_option, t.foreground)) {
         print_hint();
         return 1;
     }
     const double seconds = t.seconds->dval[0];
     if (!(seconds >= 0 && seconds <= run_max_seconds)) {
-        char line[96];
-        snprintf(line, sizeof line, "--seconds=%g is out of range (0 to %.0f)", seconds, run_max_seconds);
-        refuse(line);
+        char range[48];
+        snprintf(range, sizeof range, " is out of range (0 to %.0f)", run_max_seconds);
+        const char* as_written = written_for(t.seconds);
+        refuse("--seconds=" + (as_written ? std::string(as_written) : std::to_string(seconds)) + range);
         print_hint();
         return 1;
     }
     if (t.steps->count > 0 && t.steps->ival[0] < 0) {
-        refuse("--steps=" + std::to_string(t.steps->ival[0]) + " is out of range (0 to " +
+        const char* as_written = written_for(t.steps);
+        refuse("--steps=" + (as_written ? std::string(as_written) : std::to_string(t.steps->ival[0])) +
+               " is out of range (0 to " +
                std::to_string(std::numeric_limits<int32_t>::max()) + ")");
         print_hint();
         return 1;
@@ -225,6 +313,9 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
             return refuse("--profile=" + o->profile_name + ": " + error);
         return refuse("--quirks=" + quirks + ": " + error);
     }
+    const std::string key_file = t.keys->count > 0 && t.keys->sval[0][0] == '@' ? t.keys->sval[0] + 1 : "";
+    if (!check_outputs(*o, key_file))
+        return 1;
     o->keys.clear();
     if (t.keys->count > 0 && !key_script_load(t.keys->sval[0], &o->keys, &error))
         return refuse("--keys: " + error);

@@ -3,7 +3,6 @@
 
 #include "cli/int_option.h"
 #include "cli/cli.h"
-#include "cli/cli_sound.h"
 #include "machine/machine.h"
 #include "window/window_surface.h"
 
@@ -58,8 +57,7 @@ bool check_range(const IntOption& r, int32_t value)
     return false;
 }
 
-int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv, Options& o,
-                     WindowSoundChoice* sound)
+int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
 {
     if (arg_nullcheck(o.entries) != 0)
         return 1;
@@ -94,8 +92,8 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         print_hint();
         return 1;
     }
-    CliSound sound_choice = CliSound::by_profile;
-    if (o.sound->count > 0 && !cli_sound_parse(o.sound->sval[0], &sound_choice)) {
+    CliSound sound = CliSound::by_profile;
+    if (o.sound->count > 0 && !cli_sound_parse(o.sound->sval[0], &sound)) {
         printf("%s: %s\n", program_name, cli_sound_refusal(o.sound->sval[0]).c_str());
         print_hint();
         return 1;
@@ -112,30 +110,38 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         puts("No input file specified");
         return 1;
     }
+    *settings = {scale, freq, background, foreground, o.file->filename[0], sound, o.volume->ival[0]};
+    return 0;
+}
 
-    machine_reset(m, freq);
-    if (window_open(picture, scale, background, foreground) != 0) {
+}  // namespace
+
+int command_line_read(int argc, char** argv, CommandLine* settings)
+{
+    Options options;
+    return read_with_table(argc, argv, options, settings);
+}
+
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowSoundChoice* sound)
+{
+    CommandLine c;
+    if (command_line_read(argc, argv, &c) != 0)
+        return 1;
+    machine_reset(m, c.freq);
+    if (window_open(picture, c.scale, c.background, c.foreground) != 0) {
         printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
         return 1;
     }
     SDL_InitSubSystem(SDL_INIT_TIMER);
     machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
     const char* reason = "";
-    if (machine_load_rom(m, o.file->filename[0], &reason) != 0) {
-        printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], reason);
+    if (machine_load_rom(m, c.file.c_str(), &reason) != 0) {
+        printf("%s: cannot load program file '%s': %s\n", program_name, c.file.c_str(), reason);
         return 1;
     }
     if (sound) {
-        sound->on = cli_sound_wanted(sound_choice, "vantrel");
-        sound->volume = static_cast<uint8_t>(o.volume->ival[0]);
+        sound->on = cli_sound_wanted(c.sound, "vantrel");
+        sound->volume = static_cast<uint8_t>(c.volume);
     }
     return 0;
-}
-
-}  // namespace
-
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowSoundChoice* sound)
-{
-    Options options;
-    return parse_with_table(m, picture, argc, argv, options, sound);
 }

@@ -1,10 +1,24 @@
 // The command line: the program's only configuration.
 #pragma once
 
+#include "cli/cli_sound.h"
+
 #include <cstdint>
+#include <string>
 
 struct Machine;
 struct WindowPresenter;
+
+// What a complete command line asks for.
+struct CommandLine {
+    int32_t scale;
+    int32_t freq;
+    int32_t background;
+    int32_t foreground;
+    std::string file;
+    CliSound sound = CliSound::by_profile;  // --sound
+    int32_t volume = 30;                    // --volume
+};
 
 // What the command line says of the buzzer: --sound, decided for the machine
 // being run, and --volume.
@@ -12,6 +26,11 @@ struct WindowSoundChoice {
     bool on = false;
     uint8_t volume = 30;
 };
+
+// Reads the options without building anything: 0 with *settings filled for a
+// complete command line; otherwise prints what parse_command_line prints and
+// returns 1.
+int command_line_read(int argc, char** argv, CommandLine* settings);
 
 // Parses the options; on a complete command line resets the machine, opens the
 // window with the presenter on it, seeds the random numbers from the clock and

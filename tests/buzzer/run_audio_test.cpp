@@ -220,9 +220,8 @@ TEST(RunAudio, AFileThatCannotBeWrittenIsReportedAfterTheRun)
     const ChildResult r = run_runner({"--audio=/nonexistent-vantrel-dir/a.wav", buzzer_program("beeps")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("vantrel-run: ended by 00FD"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("vantrel-run: cannot write audio '/nonexistent-vantrel-dir/a.wav': No such file or directory\n"),
-              std::string::npos)
-        << r.err;
+    const std::string line = "vantrel-run: cannot write audio '/nonexistent-vantrel-dir/a.wav': No such file or directory\n";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
 }
 
 }  // namespace

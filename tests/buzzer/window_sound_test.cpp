@@ -110,8 +110,8 @@ TEST(WindowSound, WithoutADeviceOneLineAndASilentRunWithTheUsualStatus)
     EXPECT_EQ(ended.out.find('\n'), ended.out.size() - 1) << "one line: " << ended.out;
     EXPECT_GT(ended.seconds, 2.0) << "the program ran its 2.4 s";
 
-    const ChildResult failed =
-        run_vantrel({"--sound=on", "--volume=100", buzzer_program("beep_undefined")}, {"SDL_AUDIODRIVER=no-such-driver"});
+    const ChildResult failed = run_vantrel({"--sound=on", "--volume=100", buzzer_program("beep_undefined")},
+                                           {"SDL_AUDIODRIVER=no-such-driver"});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.out, ended.out);
 }

@@ -2,6 +2,7 @@
 // vantrel's own defaults, ranges and refusals for the settings they share.
 #pragma once
 
+#include "cli/cli_sound.h"
 #include "display/display_palette.h"
 #include "machine/machine_profile.h"
 #include "runner/key_script.h"
@@ -30,6 +31,9 @@ struct RunOptions {
     bool state;
     std::string screenshot;
     std::string expect;
+    CliSound sound;             // --sound, for the machine of profile_name
+    int32_t volume;             // --volume
+    std::string audio;          // --audio: the WAV file of the run's sound; "" for none
     std::string file;
 };
 

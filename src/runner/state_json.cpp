@@ -2,6 +2,7 @@
 #include "runner/state_json.h"
 
 #include "machine/machine.h"
+#include "machine/machine_decode.h"
 
 #include <algorithm>
 
@@ -39,11 +40,21 @@ std::string state_json(const Machine* m, const RunResult& result, std::string_vi
     out += "\",";
     add_number(&out, "steps", result.steps);
     add_number(&out, "ms", result.ms);
-    add_number(&out, "pc", m->PC);
+    // Where no whole instruction fits, nothing was fetched: the run stopped
+    // at the address the closing line names, not past the end of memory.
+    const bool nothing_fetched = result.end == RunEnd::undefined && !result.whole;
+    add_number(&out, "pc", nothing_fetched ? result.address : m->PC);
     add_number(&out, "i", m->I);
     add_number(&out, "sp", m->SP);
     add_number(&out, "dt", m->DT);
     add_number(&out, "st", m->ST);
+    // The buzzer's voice: null until the program loads a pattern, for the
+    // plain tone that every platform plays until then.
+    add_number(&out, "pitch", m->pitch);
+    if (m->pattern_loaded)
+        add_array(&out, "pattern", m->pattern.data(), m->pattern.size());
+    else
+        out += "\"pattern\":null,";
     add_array(&out, "v", m->V.data(), m->V.size());
     // Entry 0 is never written: the return addresses are entries 1 to SP, of
     // at most 15 (16 under XO-CHIP).

@@ -2,7 +2,7 @@
 // ended, its steps and emulated milliseconds, the registers, the live part of
 // the stack, the mode, under XO-CHIP the selected planes, the held keys, the
 // flag store (16 bytes under XO-CHIP, else 8), the profile and the quirks in
-// force. Numbers are decimal.
+// force, and the buzzer's pitch and pattern. Numbers are decimal.
 #pragma once
 
 #include "runner/run.h"

@@ -26,16 +26,19 @@ struct Options {
     std::string background_help = int_option_help(background_option);
     std::string foreground_help = int_option_help(foreground_option);
     std::string palette_help = cli_palette_help();
+    std::string volume_help = int_option_help(volume_option);
 
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
     arg_str* palette = arg_str0(nullptr, "palette", "<colors>", palette_help.c_str());
+    arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer (default off on vantrel's machine, else on)");
+    arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[8] = {scale, freq, background, foreground, palette, help, file, end};
+    void* entries[10] = {scale, freq, background, foreground, palette, sound, volume, help, file, end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -57,7 +60,7 @@ bool check_range(const IntOption& r, int32_t value)
     return false;
 }
 
-int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv, Options& o)
+int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
 {
     if (arg_nullcheck(o.entries) != 0)
         return 1;
@@ -66,6 +69,7 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
     o.freq->ival[0] = freq_option.fallback;
     o.background->ival[0] = background_option.fallback;
     o.foreground->ival[0] = foreground_option.fallback;
+    o.volume->ival[0] = volume_option.fallback;
 
     int errors = arg_parse(argc, argv, o.entries);
 
@@ -99,6 +103,16 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         print_hint();
         return 1;
     }
+    CliSound sound = CliSound::by_profile;
+    if (o.sound->count > 0 && !cli_sound_parse(o.sound->sval[0], &sound)) {
+        printf("%s: %s\n", program_name, cli_sound_refusal(o.sound->sval[0]).c_str());
+        print_hint();
+        return 1;
+    }
+    if (!check_range(volume_option, o.volume->ival[0])) {
+        print_hint();
+        return 1;
+    }
     if (argc == 1) {
         print_hint();
         return 1;
@@ -107,26 +121,38 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         puts("No input file specified");
         return 1;
     }
+    *settings = {scale, freq, background, foreground, o.file->filename[0], sound, o.volume->ival[0], palette};
+    return 0;
+}
 
-    machine_reset(m, freq);
-    if (window_open(picture, scale, palette) != 0) {
+}  // namespace
+
+int command_line_read(int argc, char** argv, CommandLine* settings)
+{
+    Options options;
+    return read_with_table(argc, argv, options, settings);
+}
+
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowSoundChoice* sound)
+{
+    CommandLine c;
+    if (command_line_read(argc, argv, &c) != 0)
+        return 1;
+    machine_reset(m, c.freq);
+    if (window_open(picture, c.scale, c.palette) != 0) {
         printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
         return 1;
     }
     SDL_InitSubSystem(SDL_INIT_TIMER);
     machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
     const char* reason = "";
-    if (machine_load_rom(m, o.file->filename[0], &reason) != 0) {
-        printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], reason);
+    if (machine_load_rom(m, c.file.c_str(), &reason) != 0) {
+        printf("%s: cannot load program file '%s': %s\n", program_name, c.file.c_str(), reason);
         return 1;
     }
+    if (sound) {
+        sound->on = cli_sound_wanted(c.sound, "vantrel");
+        sound->volume = static_cast<uint8_t>(c.volume);
+    }
     return 0;
-}
-
-}  // namespace
-
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv)
-{
-    Options options;
-    return parse_with_table(m, picture, argc, argv, options);
 }

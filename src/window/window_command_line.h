@@ -1,11 +1,43 @@
 // The command line: the program's only configuration.
 #pragma once
 
+#include "cli/cli_sound.h"
+#include "display/display_palette.h"
+
+#include <cstdint>
+#include <string>
+
 struct Machine;
 struct WindowPresenter;
+
+// What a complete command line asks for.
+struct CommandLine {
+    int32_t scale;
+    int32_t freq;
+    int32_t background;
+    int32_t foreground;
+    std::string file;
+    CliSound sound = CliSound::by_profile;  // --sound
+    int32_t volume = 30;                    // --volume
+    DisplayPalette palette = display_default_palette;  // --palette, or --background and --foreground
+};
+
+// What the command line says of the buzzer: --sound, decided for the machine
+// being run, and --volume.
+struct WindowSoundChoice {
+    bool on = false;
+    uint8_t volume = 30;
+};
+
+// Reads the options without building anything: 0 with *settings filled for a
+// complete command line; otherwise prints what parse_command_line prints and
+// returns 1.
+int command_line_read(int argc, char** argv, CommandLine* settings);
 
 // Parses the options; on a complete command line resets the machine, opens the
 // window with the presenter on it, seeds the random numbers from the clock and
 // the process id, loads the program file and returns 0. Otherwise prints help, errors,
 // a refusal or the hint to standard output and returns 1, with no window open.
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv);
+// *sound, when given, receives the buzzer's settings.
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv,
+                       WindowSoundChoice* sound = nullptr);

@@ -60,8 +60,16 @@ const std::vector<CommandCase> refused = {
 
     // Its own options.
     {"seconds_negative", {"--seconds=-1", "@menu"}, refusal("--seconds=-1 is out of range (0 to 1000000)")},
+    // Numbers are echoed as they were written.
     {"seconds_too_many", {"--seconds=1000000.5", "@menu"},
-     refusal("--seconds=1e+06 is out of range (0 to 1000000)")},
+     refusal("--seconds=1000000.5 is out of range (0 to 1000000)")},
+    {"seconds_just_too_many", {"--seconds=1000000.0001", "@menu"},
+     refusal("--seconds=1000000.0001 is out of range (0 to 1000000)")},
+    {"seconds_as_an_exponent", {"--seconds", "2e6", "@menu"}, refusal("--seconds=2e6 is out of range (0 to 1000000)")},
+    {"scale_in_hex", {"--scale=0x21", "@menu"}, refusal("--scale=0x21 is out of range (1 to 32)")},
+    {"foreground_in_decimal", {"--foreground=16777216", "@menu"},
+     refusal("--foreground=16777216 is out of range (0x000000 to 0xFFFFFF)")},
+    {"steps_in_hex", {"--steps=-0x10", "@menu"}, refusal("--steps=-0x10 is out of range (0 to 2147483647)")},
     {"seconds_nan", {"--seconds=nan", "@menu"}, refusal("--seconds=nan is out of range (0 to 1000000)")},
     {"seconds_garbage", {"--seconds=ten", "@menu"},
      "vantrel-run: invalid argument \"ten\" to option --seconds=<real>\n" + hint},
@@ -80,6 +88,13 @@ const std::vector<CommandCase> refused = {
     {"poke_address", {"--poke=1=1", "--poke=0x1000=1", "@menu"},
      "vantrel-run: --poke=0x1000=1: address 0x1000 is out of range (0x000 to 0xFFF)\n"},
     {"poke_byte", {"--poke=0x1FF=300", "@menu"}, "vantrel-run: --poke=0x1FF=300: byte 300 is out of range (0 to 255)\n"},
+    {"sound_neither_on_nor_off", {"--sound=1", "@menu"}, refusal("--sound=1 is neither on nor off")},
+    {"sound_twice", {"--sound=on", "--sound=on", "@menu"}, "vantrel-run: excess option --sound=on\n" + hint},
+    {"volume_101", {"--volume=101", "@menu"}, refusal("--volume=101 is out of range (0 to 100)")},
+    {"volume_negative", {"--volume=-5", "@menu"}, refusal("--volume=-5 is out of range (0 to 100)")},
+    {"audio_empty", {"--audio=", "@menu"}, "vantrel-run: option \"--audio=\" requires an argument\n" + hint},
+    {"audio_longer_than_a_wav_file_holds", {"--seconds=48696", "--audio=/nonexistent-vantrel-dir/a.wav", "@menu"},
+     refusal("--audio: a WAV file holds at most 48695 s of sound, less than --seconds asks for")},
 
     // Profiles and quirks: an unknown name is refused with the known ones.
     {"profile_unknown", {"--profile=chip48", "@menu"},
@@ -134,7 +149,8 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out.rfind("usage: vantrel-run [--freq=<int>] [--seconds=<real>] [--steps=<int>] [--until-idle] "
                               "[--keys=<script>] [--poke=<addr>=<byte>]... [--seed=<int>] [--profile=<name>] "
-                              "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] [--scale=<int>] "
+                              "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] "
+                              "[--audio=<file>] [--sound=on|off] [--volume=<int>] [--scale=<int>] "
                               "[--background=<int>] [--foreground=<int>] [--palette=<colors>] [--help] [--version] <file>\n\n",
                               0),
                   0u)
@@ -145,6 +161,9 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                                  "  --seed=<int>           seed of the random numbers (default 1)\n",
                                  "  --profile=<name>       platform, as chip8 or xo-chip (default vantrel)\n",
                                  "  --quirks=<list>        switch behaviours: +name or -name, e.g. -clip,+memory\n",
+                                 "  --audio=<file>         write the run's sound as a WAV file\n",
+                                 "  --sound=on|off         the buzzer in --audio (default off on profile vantrel)\n",
+                                 "  --volume=<int>         the buzzer's volume in --audio, 0 to 100 (default 30)\n",
                                  "  --scale=<int>          pixels per 128x64 cell in pictures (default 4)\n",
                                  "  --palette=<colors>     colors C0,C1,C2,C3 of cell values 0..3\n",
                                  "  <file>                 the program file to run\n"})
@@ -158,7 +177,7 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                 EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
             }
         }
-        EXPECT_EQ(lines, 21u);
+        EXPECT_EQ(lines, 24u);
     }
 }
 

@@ -124,15 +124,22 @@ int fuzz_assembler(const uint8_t* data, size_t size)
             fuzz_fault("assembler", "a fault on a line the source does not have", error.c_str());
         return 0;
     }
-    if (image.size() > machine_max_program_size)
+    // An XO-CHIP program (PROFILE xo-chip) may fill memory to 0xFFFF; every
+    // program goes through the XO-CHIP listing, one of 3584 bytes or less
+    // also through the listing of the other machines.
+    if (image.size() > machine_max_xo_program_size)
         fuzz_fault("assembler", "a program that does not fit", std::to_string(image.size()).c_str());
-    std::string listing;
-    if (!asm_disassemble(image, "fuzz.ch8", &listing))
-        fuzz_fault("assembler", "its program cannot be listed", std::to_string(image.size()).c_str());
-    std::vector<uint8_t> again;
-    if (!asm_assemble(listing, &again, &error))
-        fuzz_fault("assembler", "the listing does not assemble", (error + "\n" + listing).c_str());
-    if (again != image)
-        fuzz_fault("assembler", "the listing assembles to other bytes", listing.c_str());
+    for (bool xo : {false, true}) {
+        if (!xo && image.size() > machine_max_program_size)
+            continue;
+        std::string listing;
+        if (!asm_disassemble(image, "fuzz.ch8", &listing, xo))
+            fuzz_fault("assembler", "its program cannot be listed", std::to_string(image.size()).c_str());
+        std::vector<uint8_t> again;
+        if (!asm_assemble(listing, &again, &error))
+            fuzz_fault("assembler", "the listing does not assemble", (error + "\n" + listing).c_str());
+        if (again != image)
+            fuzz_fault("assembler", "the listing assembles to other bytes", listing.c_str());
+    }
     return 0;
 }

@@ -263,7 +263,7 @@ uint16_t debug_operand_value(const DebugOperand& operand, const Machine& m)
     case DebugPlace::sp: return m.SP;
     case DebugPlace::dt: return m.DT;
     case DebugPlace::st: return m.ST;
-    case DebugPlace::memory: return operand.index < m.memory.size() ? m.memory[operand.index] : 0;
+    case DebugPlace::memory: return operand.index < machine_reachable_memory(m) ? m.memory[operand.index] : 0;
     }
     return 0;
 }

@@ -20,10 +20,11 @@
 struct Machine;
 
 // What names and numbers mean while reading: the labels (none when null) and
-// the size of the memory that addresses must fall in.
+// the size of the memory that addresses must fall in: the 4 KiB of the
+// platforms, or machine_memory_size for an XO-CHIP machine.
 struct DebugContext {
     const DebugSymbols* symbols = nullptr;
-    uint32_t memory_size = machine_memory_size;
+    uint32_t memory_size = machine_classic_memory_size;
 };
 
 enum class DebugPlace : uint8_t { v, i, pc, sp, dt, st, memory };

@@ -137,7 +137,7 @@ std::string debug_address_text(const DebugSymbols* symbols, uint32_t address)
 
 bool debug_word_at(const Machine& m, uint32_t address, uint16_t* word)
 {
-    if (address + 1 >= m.memory.size())
+    if (address + 1 >= machine_reachable_memory(m))
         return false;
     *word = static_cast<uint16_t>(m.memory[address] << 8 | m.memory[address + 1]);
     return true;
@@ -187,7 +187,7 @@ std::string debug_print_text(const DebugOperand& operand, const Machine& m)
 std::string debug_examine_text(const Machine& m, const DebugSymbols* symbols, uint16_t address, uint32_t length)
 {
     std::string text;
-    const uint32_t end = std::min<uint32_t>(address + length, static_cast<uint32_t>(m.memory.size()));
+    const uint32_t end = std::min<uint32_t>(address + length, machine_reachable_memory(m));
     for (uint32_t a = address; a < end; ++a) {
         const uint8_t byte = m.memory[a];
         char bits[9] = {};

@@ -70,6 +70,13 @@ void machine_seed_random(Machine* m, uint32_t seed);
 // memory. The bytes read count, not the size the file system reports.
 int machine_load_rom(Machine* m, const char* path, const char** reason = nullptr);
 
+// The bytes of memory that the machine's platform reaches, from address 0:
+// the 4 KiB of every platform, or all 64 KiB of the record under XO-CHIP.
+inline uint32_t machine_reachable_memory(const Machine& m)
+{
+    return m.profile.xo_chip ? machine_memory_size : machine_classic_memory_size;
+}
+
 // Executes one instruction and says what it did. Never ends the process.
 // The interpreter comes in two builds, one for XO-CHIP and one for every
 // other platform; the choice is made here, inlined in the caller, where it

@@ -197,7 +197,7 @@ const ErrorCase error_cases[] = {
 class DebugCommandTest : public ::testing::Test {
 protected:
     DebugSymbols symbols = debug_test_symbols();
-    DebugContext context{&symbols, machine_memory_size};
+    DebugContext context{&symbols, machine_classic_memory_size};
 };
 
 TEST_F(DebugCommandTest, LinesBecomeTheirCommands)
@@ -225,7 +225,7 @@ TEST_F(DebugCommandTest, BadLinesGiveOneLineAndLeaveTheCommand)
 
 TEST_F(DebugCommandTest, WithoutSymbolsEveryLabelIsUnknown)
 {
-    const DebugContext bare{nullptr, machine_memory_size};
+    const DebugContext bare{nullptr, machine_classic_memory_size};
     DebugCommand command;
     std::string error;
     EXPECT_FALSE(debug_parse_command("break draw", bare, &command, &error));

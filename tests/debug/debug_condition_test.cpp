@@ -12,7 +12,7 @@ namespace {
 class DebugConditionTest : public ::testing::Test {
 protected:
     DebugSymbols symbols = debug_test_symbols();
-    DebugContext context{&symbols, machine_memory_size};
+    DebugContext context{&symbols, machine_classic_memory_size};
     Machine m = debug_test_machine();
 
     void SetUp() override

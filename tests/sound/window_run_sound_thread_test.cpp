@@ -54,7 +54,7 @@ TEST(WindowRunSound, TheRunHandsTheBuzzerToSdlsAudioThreadWhileItPlays)
         m.pattern[i] = static_cast<uint8_t>(0x3C ^ i);
     m.pitch = 90;
     WindowPresenter picture{};
-    ASSERT_EQ(window_open(&picture, 1, 0x000000, 0xFFFFFF), 0) << SDL_GetError();
+    ASSERT_EQ(window_open(&picture, 1, display_palette(0x000000, 0xFFFFFF)), 0) << SDL_GetError();
     static WindowAudio audio;
     const SoundState silent{};
     ASSERT_EQ(window_audio_open(&audio, &silent), 0) << SDL_GetError();

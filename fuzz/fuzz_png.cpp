@@ -10,7 +10,7 @@
 namespace {
 
 // The look of vantrel's default window at scale 1.
-constexpr ScreenLook look = {1, 0x000000, 0xFFFFFF};
+constexpr ScreenLook look = {1, display_default_palette};
 
 // One 128x64 screen with a few lit cells, made once.
 const Display* screen()

@@ -81,6 +81,10 @@ bool watch_step(ActiveRun* run, const Machine* m)
     return true;
 }
 
+// One step under the run's limits, on the interpreter of XO-CHIP (Xo) or of
+// the other platforms: the profile stays the same for the whole run, so it is
+// chosen once in run_program rather than at every step.
+template <bool Xo>
 int limited_step(ActiveRun* run, Machine* m)
 {
     if (run->result.steps >= run->stop_at_step) {
@@ -91,7 +95,7 @@ int limited_step(ActiveRun* run, Machine* m)
         return run_stopped;
     ++run->result.steps;
     const uint16_t address = m->PC;
-    const MachineStep step = machine_step(m);
+    const MachineStep step = Xo ? machine_step_xo(m) : machine_step_classic(m);
     if (step == machine_step_ended) {
         run->result.end = RunEnd::exit_word;
     } else if (step == machine_step_undefined) {
@@ -99,7 +103,7 @@ int limited_step(ActiveRun* run, Machine* m)
         run->result.address = address;
         // An undefined word changes nothing but PC: the word is still there.
         uint16_t word = 0;
-        run->result.whole = machine_fetch(m->memory, address, &word, m->profile.xo_chip);
+        run->result.whole = machine_fetch(m->memory, address, &word, Xo);
         run->result.word = run->result.whole ? word : 0;
     }
     return step;
@@ -128,6 +132,7 @@ const RunEndText& text_of(RunEnd end)
 }
 
 // The scheduler's hooks as calls the compiler can inline.
+template <bool Xo>
 struct EmulatedHooks {
     ActiveRun* run;
 
@@ -142,7 +147,7 @@ struct EmulatedHooks {
         scripted_poll(run, m);
         return true;
     }
-    int step(Machine* m) const { return limited_step(run, m); }
+    int step(Machine* m) const { return limited_step<Xo>(run, m); }
     void sound(Machine* m) const
     {
         if (SoundScore* score = run->limits->sound)
@@ -151,7 +156,7 @@ struct EmulatedHooks {
     // A slot that a display wait leaves unused still ends the run at its limit.
     int pass(Machine* m) const
     {
-        return run->result.steps < run->stop_at_step ? machine_step_done : limited_step(run, m);
+        return run->result.steps < run->stop_at_step ? machine_step_done : limited_step<Xo>(run, m);
     }
 };
 
@@ -175,8 +180,13 @@ RunResult run_program(Machine* m, const RunLimits& limits)
     run.stop_at_step = limits.max_steps;
     run.watch = limits.until_idle || limits.trace;
     check_time(&run);
-    EmulatedHooks hooks{&run};
-    schedule_run_with(m, hooks);
+    if (m->profile.xo_chip) {
+        EmulatedHooks<true> hooks{&run};
+        schedule_run_with(m, hooks);
+    } else {
+        EmulatedHooks<false> hooks{&run};
+        schedule_run_with(m, hooks);
+    }
     run.result.ms = run.now_ms;
     return run.result;
 }

@@ -73,16 +73,16 @@ const std::vector<CommandCase> refused = {
     {"poke_byte", {"--poke=0x1FF=300", "@menu"}, "vantrel-run: --poke=0x1FF=300: byte 300 is out of range (0 to 255)\n"},
 
     // Profiles and quirks: an unknown name is refused with the known ones.
-    {"profile_unknown", {"--profile=chip48", "@menu"},
-     "vantrel-run: --profile=chip48: unknown profile 'chip48'; the profiles are vantrel, chip8, schip-legacy, "
-     "schip-modern\n"},
+    {"profile_unknown", {"--profile=chip49", "@menu"},
+     "vantrel-run: --profile=chip49: unknown profile 'chip49'; the profiles are vantrel, chip8, schip-legacy, "
+     "schip-modern, chip8-modern, chip48, schip-1.0\n"},
     {"profile_empty", {"--profile=", "@menu"}, "vantrel-run: option \"--profile=\" requires an argument\n" + hint},
     {"profile_case", {"--profile=CHIP8", "@menu"},
      "vantrel-run: --profile=CHIP8: unknown profile 'CHIP8'; the profiles are vantrel, chip8, schip-legacy, "
-     "schip-modern\n"},
+     "schip-modern, chip8-modern, chip48, schip-1.0\n"},
     {"quirk_unknown", {"--quirks=-clip,+wrap", "@menu"},
-     "vantrel-run: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, display-wait, "
-     "clip, shift, jump\n"},
+     "vantrel-run: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, memory-by-x, "
+     "display-wait, clip, shift, jump\n"},
     {"quirk_without_sign", {"--quirks=clip", "@menu"},
      "vantrel-run: --quirks=clip: expected +name or -name, found 'clip'\n"},
     {"quirk_list_with_a_hole", {"--quirks=+clip,,-jump", "@menu"},

@@ -1,5 +1,6 @@
 // vantrel-run: runs a CHIP-8 / SUPER-CHIP program without a window, on an
 // emulated clock, and reports the screen, the state and how the run ended.
+#include "cli/cli_platform.h"
 #include "machine/machine.h"
 #include "machine/machine_decode.h"
 #include "runner/run.h"
@@ -55,14 +56,23 @@ std::string ending_text(const RunResult& r)
 int run(const RunOptions& o)
 {
     static Machine machine;
-    machine_reset(&machine, o.freq);
-    machine_seed_random(&machine, o.seed);
-    machine.profile = o.profile;
+    static MachineProgram program;
     const char* reason = "";
-    if (machine_load_rom(&machine, o.file.c_str(), &reason) != 0) {
+    if (machine_read_program(o.file.c_str(), &program, &reason) != 0) {
         report("cannot load program file '" + o.file + "': " + reason);
         return 1;
     }
+    CliPlatform platform;
+    std::string refusal;
+    if (!cli_platform_settle(o.profile, o.settings, {program.bytes.data(), program.size}, run_program_name,
+                             &platform, &refusal)) {
+        report(refusal);
+        return 1;
+    }
+    machine_reset(&machine, platform.freq);
+    machine_seed_random(&machine, o.seed);
+    machine.profile = platform.profile;
+    machine_load_program(&machine, program);
     for (const Poke& p : o.pokes)
         machine.memory[p.address] = p.value;
 
@@ -91,15 +101,16 @@ int run(const RunOptions& o)
     if (o.screen)
         fputs(screen_text(&machine.display).c_str(), stdout);
     if (o.state)
-        fputs(state_json(&machine, result, o.profile_name).c_str(), stdout);
-    report(ending_text(result));
+        fputs(state_json(&machine, result, platform).c_str(), stdout);
+    const std::string origin = cli_platform_origin(platform);
+    report(ending_text(result) + (origin.empty() ? "" : "; " + origin));
     if (!trace_error.empty()) {
         report(trace_error);
         status = 1;
     }
 
     std::string error;
-    const ScreenLook look = {o.scale, o.background, o.foreground};
+    const ScreenLook look = {o.scale, platform.background, platform.foreground};
     if (!o.expect.empty()) {
         int differing = 0;
         if (!screen_png_compare(&machine.display, look, o.expect, &differing, &error)) {

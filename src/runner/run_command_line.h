@@ -2,7 +2,7 @@
 // vantrel's own defaults, ranges and refusals for the settings they share.
 #pragma once
 
-#include "machine/machine_profile.h"
+#include "cli/cli_platform.h"
 #include "runner/key_script.h"
 #include "runner/poke.h"
 
@@ -21,8 +21,8 @@ struct RunOptions {
     std::vector<KeyEvent> keys;
     std::vector<Poke> pokes;    // in command-line order
     uint32_t seed;
-    std::string profile_name;   // --profile, "vantrel" by default
-    MachineProfile profile;     // that profile with --quirks applied
+    CliProfileChoice profile;   // --profile and --quirks
+    CliRunSettings settings;    // freq and the colours, and which the command line gave
     std::string trace;          // "" for none, "-" for standard output
     bool screen;
     bool state;

@@ -1,8 +1,9 @@
 // The command line: the option table, help, errors and the start-up of the machine.
 #include "window/window_command_line.h"
 
-#include "cli/int_option.h"
 #include "cli/cli.h"
+#include "cli/cli_platform.h"
+#include "cli/int_option.h"
 #include "machine/machine.h"
 #include "window/window_surface.h"
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace {
@@ -29,10 +31,12 @@ struct Options {
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
+    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "the machine to emulate, or auto (default vantrel)");
+    arg_str* quirks = arg_str0(nullptr, "quirks", "<list>", "switch behaviours: +name or -name, e.g. -clip,+memory");
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[7] = {scale, freq, background, foreground, help, file, end};
+    void* entries[9] = {scale, freq, background, foreground, profile, quirks, help, file, end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -71,6 +75,7 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         printf("usage: %s", program_name);
         arg_print_syntax(stdout, o.entries, "\n\n");
         arg_print_glossary(stdout, o.entries, "  %-19s %s\n");
+        cli_profile_print_names(stdout);
         printf("\n%s %s by Orlenwick\n", program_name, cli_version());
         return 1;
     }
@@ -88,6 +93,14 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         print_hint();
         return 1;
     }
+    CliProfileChoice choice;
+    std::string error;
+    if (!cli_profile_read(o.profile->count > 0 ? o.profile->sval[0] : nullptr,
+                          o.quirks->count > 0 ? o.quirks->sval[0] : nullptr, &choice, &error)) {
+        printf("%s: %s\n", program_name, error.c_str());
+        print_hint();
+        return 1;
+    }
     if (argc == 1) {
         print_hint();
         return 1;
@@ -97,18 +110,42 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         return 1;
     }
 
-    machine_reset(m, freq);
-    if (window_open(picture, scale, background, foreground) != 0) {
+    // The file is read before the window opens: the database's entry for it
+    // can choose the machine and its colours, and the hint comes before the
+    // window. A file that cannot be read is reported once the window is open,
+    // as it always was.
+    static MachineProgram program;
+    const char* reason = "";
+    const bool readable = machine_read_program(o.file->filename[0], &program, &reason) == 0;
+    const std::span<const uint8_t> bytes(program.bytes.data(), readable ? program.size : 0);
+    const CliRunSettings settings = {freq,       o.freq->count > 0,       background,
+                                     o.background->count > 0, foreground, o.foreground->count > 0};
+    CliPlatform platform;
+    if (!cli_platform_settle(choice, settings, bytes, program_name, &platform, &error)) {
+        printf("%s: %s\n", program_name, error.c_str());
+        return 1;
+    }
+    if (readable) {
+        const std::string hint = cli_platform_hint(choice, bytes, program_name);
+        if (!hint.empty()) {
+            printf("%s: %s\n", program_name, hint.c_str());
+            fflush(stdout);
+        }
+    }
+
+    machine_reset(m, platform.freq);
+    m->profile = platform.profile;
+    if (window_open(picture, scale, platform.background, platform.foreground) != 0) {
         printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
         return 1;
     }
     SDL_InitSubSystem(SDL_INIT_TIMER);
     machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
-    const char* reason = "";
-    if (machine_load_rom(m, o.file->filename[0], &reason) != 0) {
+    if (!readable) {
         printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], reason);
         return 1;
     }
+    machine_load_program(m, program);
     return 0;
 }
 

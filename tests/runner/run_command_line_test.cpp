@@ -75,11 +75,11 @@ const std::vector<CommandCase> refused = {
     // Profiles and quirks: an unknown name is refused with the known ones.
     {"profile_unknown", {"--profile=chip49", "@menu"},
      "vantrel-run: --profile=chip49: unknown profile 'chip49'; the profiles are vantrel, chip8, schip-legacy, "
-     "schip-modern, chip8-modern, chip48, schip-1.0\n"},
+     "schip-modern, chip8-modern, chip48, schip-1.0 (or auto)\n"},
     {"profile_empty", {"--profile=", "@menu"}, "vantrel-run: option \"--profile=\" requires an argument\n" + hint},
     {"profile_case", {"--profile=CHIP8", "@menu"},
      "vantrel-run: --profile=CHIP8: unknown profile 'CHIP8'; the profiles are vantrel, chip8, schip-legacy, "
-     "schip-modern, chip8-modern, chip48, schip-1.0\n"},
+     "schip-modern, chip8-modern, chip48, schip-1.0 (or auto)\n"},
     {"quirk_unknown", {"--quirks=-clip,+wrap", "@menu"},
      "vantrel-run: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, memory-by-x, "
      "display-wait, clip, shift, jump\n"},
@@ -134,7 +134,10 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                                  "  --background=<int>     color of unlit pixels, 0xRRGGBB (default 0x000000)\n",
                                  "  --seconds=<real>       emulated seconds to run (default 10)\n",
                                  "  --seed=<int>           seed of the random numbers (default 1)\n",
-                                 "  --profile=<name>       platform: vantrel, chip8, schip-legacy, schip-modern\n",
+                                 "  --profile=<name>       the platform's profile, or auto (default vantrel)\n",
+                                 "\nProfiles: vantrel, chip8, schip-legacy, schip-modern, chip8-modern, chip48,\n"
+                                 "  schip-1.0, or auto: the platform that the program database names for the\n  file.\n",
+                                 "\nQuirks: vf-reset, memory, memory-by-x, display-wait, clip, shift, jump.\n",
                                  "  --quirks=<list>        switch behaviours: +name or -name, e.g. -clip,+memory\n",
                                  "  --scale=<int>          pixels per 128x64 cell in pictures (default 4)\n",
                                  "  <file>                 the program file to run\n"})

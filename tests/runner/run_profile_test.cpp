@@ -110,7 +110,8 @@ TEST_P(RunnerProfile, LeavesTheStateOfItsPlatform)
 INSTANTIATE_TEST_SUITE_P(Cases, RunnerProfile, ::testing::ValuesIn(profile_runs),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// vantrel's profile is vantrel's behaviour: naming it changes no byte.
+// vantrel's profile is vantrel's behaviour: naming it changes no byte but
+// the state's word on where the profile came from.
 TEST(RunnerProfileDefault, IsVantrelsOwnMachine)
 {
     for (const char* program : {"sprites", "wrap", "scroll", "hires", "timers", "draw_loop"}) {
@@ -122,8 +123,13 @@ TEST(RunnerProfileDefault, IsVantrelsOwnMachine)
         named.push_back("--quirks=+shift,-clip");
         named.push_back(runner_program(program));
         const ChildResult a = run_runner(plain);
-        const ChildResult b = run_runner(named);
+        ChildResult b = run_runner(named);
         EXPECT_EQ(a.status, b.status) << program;
+        // The state says where the profile came from, and only that differs.
+        const std::string named_source = "\"source\":\"command line\"}";
+        const size_t at = b.out.rfind(named_source);
+        ASSERT_NE(at, std::string::npos) << b.out;
+        b.out.replace(at, named_source.size(), "\"source\":\"default\"}");
         EXPECT_EQ(a.out, b.out) << program;
         EXPECT_EQ(a.err, b.err) << program;
         EXPECT_GT(a.out.size(), 8000u) << program;

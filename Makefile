@@ -1,6 +1,6 @@
 # Set-up and everyday commands; the build itself is CMake's.
 #
-# Only the commands that promise a set-up install packages (deps, run, test, bench, fuzz);
+# Only the commands that promise a set-up install packages (deps, run, test, bench, fuzz, deb);
 # `make`, `make build` and `make install` never do: they only say what is missing.
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
@@ -8,6 +8,8 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 # Where install-files takes the binaries from.
 BUILD_DIR ?= build
+# Where `make deb` leaves the Debian packages.
+DEB_DIR ?= build/deb
 
 # What `make install` puts under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly these.
 # One line per program: the binary $(BUILD_DIR)/<name> and its manual page packaging/<name>.<section>.
@@ -34,13 +36,13 @@ INSTALLED = $(foreach page,$(PROGRAM_PAGES),$(bindir)/$(basename $(page)) $(call
 # Our own builds treat warnings as errors; a plain CMake build does not.
 CONFIGURE = cmake -S . -DVANTREL_WERROR=ON
 
-.PHONY: all deps deps-build build run test test-unit test-sanitize test-tsan test-fuzz fuzz fuzz-build bench clean \
-	install install-files uninstall refresh-desktop-caches
+.PHONY: all deps deps-build build run test test-unit test-sanitize test-tsan test-fuzz test-package fuzz \
+	fuzz-build bench deb clean install install-files uninstall refresh-desktop-caches
 
 all: build
 
 deps:
-	@sh tools/deps.sh install build test
+	@sh tools/deps.sh install build test deb
 
 deps-build:
 	@sh tools/deps.sh install build
@@ -59,15 +61,23 @@ run: deps-build
 
 # Every test twice: once as built with g++, once built with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the tests of threads that
-# share state under ThreadSanitizer; then a minute of fuzzing.
+# share state under ThreadSanitizer; then a minute of fuzzing, and the Debian
+# packages built and checked.
 # It carries on after a failing leg and ends with one line summing all of them.
 test: deps
-	@sh tools/run-tests.sh $(MAKE) test-unit test-sanitize test-tsan test-fuzz
+	@sh tools/run-tests.sh $(MAKE) test-unit test-sanitize test-tsan test-fuzz test-package
 
+# The tests of the Debian packages (label "package", tests/package/) build them first, and so
+# have a leg of their own: test-unit leaves them out.
 test-unit: deps
 	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVANTREL_TESTS=ON
 	cmake --build build -j$(JOBS)
-	ctest --test-dir build --output-on-failure -j$(JOBS)
+	ctest --test-dir build --output-on-failure -j$(JOBS) -LE '^package$$'
+
+# They build the packages from a copy of the tree, not from build/, so nothing else is built.
+test-package: deps
+	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVANTREL_TESTS=ON
+	ctest --test-dir build --output-on-failure -j$(JOBS) -L '^package$$' --no-tests=error
 
 # A sanitizer report ends a process with status 86, never with the 1 that
 # vantrel itself uses, so a test that expects status 1 cannot pass on a crash.
@@ -114,6 +124,12 @@ FUZZ_RUN = cd build-fuzz && ./vantrel_fuzz -max_len=3584 -timeout=10 -print_fina
 	-artifact_prefix=findings/ corpus
 FUZZ_DIS_RUN = cd build-fuzz && ./vantrel_dis_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
 	-artifact_prefix=findings/dis- corpus-dis
+# The debugger's symbol reader and command parser (vantrel_debug_fuzz), on the
+# seeds of fuzz/corpus-debug.
+FUZZ_DEBUG_SECONDS ?= 120
+FUZZ_DEBUG_TEST_SECONDS ?= 10
+FUZZ_DEBUG_RUN = cd build-fuzz && ./vantrel_debug_fuzz -max_len=4096 -timeout=10 -print_final_stats=1 \
+	-artifact_prefix=findings/debug- corpus-debug
 
 fuzz-build: deps
 	CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -122,14 +138,19 @@ fuzz-build: deps
 	mkdir -p build-fuzz/corpus build-fuzz/corpus-dis build-fuzz/findings
 	cp fuzz/corpus/*.ch8 build-fuzz/corpus/
 	cp fuzz/corpus/*.ch8 build-fuzz/corpus-dis/
+	cmake --build build-fuzz -j$(JOBS) --target vantrel_debug_fuzz
+	mkdir -p build-fuzz/corpus-debug
+	cp fuzz/corpus-debug/* build-fuzz/corpus-debug/
 
 fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS)
 	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_SECONDS)
+	$(FUZZ_DEBUG_RUN) -max_total_time=$(FUZZ_DEBUG_SECONDS)
 
 test-fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_TEST_SECONDS)
 	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_TEST_SECONDS)
+	$(FUZZ_DEBUG_RUN) -max_total_time=$(FUZZ_DEBUG_TEST_SECONDS)
 
 # Google Benchmark figures for the hot paths, built optimised, then whole-process
 # figures of vantrel in a window of a private Xvfb (docs/benchmarks.md).
@@ -138,6 +159,12 @@ bench: deps
 	cmake --build build-bench -j$(JOBS)
 	for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	sh tools/bench-process.sh build-bench
+
+# The Debian packages vantrel and vantrel-tools, and the source package, in $(DEB_DIR)
+# (tools/build-deb.sh).
+deb:
+	@sh tools/deps.sh install build deb
+	sh tools/build-deb.sh $(DEB_DIR) $(JOBS)
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz build-tsan

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs vantrel into a scratch DESTDIR with the Makefile and checks what lands there.
 #   install_test.sh <check> <source dir> <vantrel binary> <cmake binary dir>
-# Checks: files, manual, asm-manual, dis-manual, run-manual, desktop, metainfo, cmake. The binaries
+# Checks: files, manual, asm-manual, dis-manual, run-manual, desktop, metainfo, licence, cmake. The binaries
 # are taken from the cmake binary dir. Nothing is written outside a temporary directory.
 set -eu
 
@@ -275,6 +275,7 @@ check_metainfo() {
     [ "$(xpath 'string(/component/id)')" = "$app_id" ] || fail "the id is not $app_id, the file's name"
     [ "$(xpath 'string(/component/@type)')" = desktop-application ] || fail "not a desktop application"
     [ -n "$(xpath 'string(/component/metadata_license)')" ] || fail "no licence for the metadata"
+    [ "$(xpath 'string(/component/project_license)')" = MIT ] || fail "the project's licence is not given as MIT"
     [ -n "$(xpath 'string(/component/summary)')" ] || fail "no summary"
     launchable=$(xpath 'string(/component/launchable[@type="desktop-id"])')
     [ -f "$share/applications/$launchable" ] || fail "the launchable '$launchable' is not the installed desktop entry"
@@ -403,6 +404,26 @@ check_run_manual() {
     check_profiles_on_page "$scratch/help"
 }
 
+# Every installed manual page states the copyright and the licence of the file LICENSE.
+check_licence() {
+    root=$scratch/root
+    make_in install-files "$root"
+    licence=$source_dir/LICENSE
+    [ "$(head -n 1 "$licence")" = "MIT License" ] || fail "LICENSE is not the MIT licence"
+    notice=$(grep '^Copyright ' "$licence") || { echo "FAIL: LICENSE has no copyright line"; exit 1; }
+    [ "$notice" = "Copyright 2026 the vantrel authors" ] || fail "LICENSE says '$notice'"
+    pages=$(cd "$root/usr/local/share/man" && find . -type f | sort)
+    [ "$(echo "$pages" | wc -l)" = 4 ] || fail "expected four installed pages: $pages"
+    for page in $pages; do
+        MANWIDTH=80 man -l "$root/usr/local/share/man/$page" 2>/dev/null |
+            sed -n '/^COPYRIGHT$/,/^[A-Z]/p' | tr -s ' \n' '  ' >"$scratch/copyright"
+        case $(cat "$scratch/copyright") in
+        *"$notice."*"MIT licence"*) ;;
+        *) fail "$page: its COPYRIGHT section does not give '$notice' and the MIT licence" ;;
+        esac
+    done
+}
+
 case $check in
 files) check_files ;;
 manual) check_manual ;;
@@ -410,6 +431,7 @@ asm-manual) check_asm_manual ;;
 dis-manual) check_dis_manual ;;
 run-manual) check_run_manual ;;
 metainfo) check_metainfo ;;
+licence) check_licence ;;
 desktop) check_desktop ;;
 cmake) check_cmake ;;
 *) echo "unknown check: $check"; exit 2 ;;

@@ -5,7 +5,8 @@
 #     instruction at the default rate, one that hardly draws at 30000/s, and
 #     sprites across the screen's edge at 60000/s;
 #   - the instruction rate achieved over about 10 s against 200 * (rate / 200),
-#     at 800/s and 1100/s and for the two fast loads;
+#     at 800/s and 1100/s and for the two fast loads, and against the rate
+#     itself on two frame-based profiles;
 #   - the highest rate with --freq=1000000000, next to what the window's input poll alone
 #     manages on the same display;
 #   - how long vantrel takes to end when its X server dies
@@ -97,19 +98,29 @@ run_ns() {  # <program.ch8> <options...>
 
 # The rate over the difference of a short and a long run, so that start-up
 # and shut-down cancel out; three pairs, after one run to warm the caches.
-achieved_rate() {  # <freq>
+# With a profile (one of the frame-based ones that have 00FD), the rate is
+# spread over the frames of a second and is expected exactly.
+achieved_rate() {  # <freq> [profile]
     expected=$((200 * ($1 / 200)))
+    profile_option=""
+    if [ -n "${2:-}" ]; then
+        expected=$1
+        profile_option=--profile=$2
+    fi
     n1=$(count_program 132 1 1 "$work/short.ch8")
     n2=$(count_program 132 $((10 * expected / 399)) 1 "$work/long.ch8")
-    run_ns "$work/short.ch8" "--freq=$1" >/dev/null
+    # shellcheck disable=SC2086
+    run_ns "$work/short.ch8" "--freq=$1" $profile_option >/dev/null
     rates=""
     for _ in 1 2 3; do
-        t1=$(run_ns "$work/short.ch8" "--freq=$1")
-        t2=$(run_ns "$work/long.ch8" "--freq=$1")
+        # shellcheck disable=SC2086
+        t1=$(run_ns "$work/short.ch8" "--freq=$1" $profile_option)
+        # shellcheck disable=SC2086
+        t2=$(run_ns "$work/long.ch8" "--freq=$1" $profile_option)
         rates="$rates $(awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" 'BEGIN { printf "%.3f", n / (t / 1e9) }')"
     done
-    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v f="$1" -v e="$expected" -v n="$((n2 - n1))" \
-        '{ printf "rate  --freq=%-5s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
+    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v f="$1" -v e="$expected" -v n="$((n2 - n1))" -v p="${2:+ $2}" \
+        '{ printf "rate  --freq=%-5s%s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, p, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
 }
 
 # The rate of a load that ends after a number of rounds set by its
@@ -150,6 +161,8 @@ cpu_share "a sprite every instruction, OpenGL present (*)" "$programs/draw_every
 echo "      (*) with $opengl_present"
 achieved_rate 800
 achieved_rate 1100
+achieved_rate 800 schip-modern
+achieved_rate 1100 schip-1.0
 load_rate "hardly drawing" "$programs/sparse.asm" 30000 1541 10 205
 load_rate "sprites across the edge" "$programs/wrapping.asm" 60000 7170 4 88
 

@@ -119,7 +119,7 @@ achieved_rate() {  # <freq> [profile]
         t2=$(run_ns "$work/long.ch8" "--freq=$1" $profile_option)
         rates="$rates $(awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" 'BEGIN { printf "%.3f", n / (t / 1e9) }')"
     done
-    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v f="$1" -v e="$expected" -v n="$((n2 - n1))" -v p="${2:+ $2}" \
+    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v f="$1" -v e="$expected" -v n="$((n2 - n1))" -v p="${2:+ --profile=$2}" \
         '{ printf "rate  --freq=%-5s%s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, p, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
 }
 

@@ -121,7 +121,8 @@ std::string cli_platform_origin(const CliPlatform& platform)
     case CliPlatformSource::database:
         return "profile " + platform.profile_name + " from the database: " + platform.title + ", " +
                std::string(platform.platform_id);
-    case CliPlatformSource::not_in_database: return "profile " + platform.profile_name + ": the file is not in the database";
+    case CliPlatformSource::not_in_database:
+        return "profile " + platform.profile_name + ": the file is not in the database";
     default: return "";
     }
 }

@@ -117,9 +117,10 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
     static MachineProgram program;
     const char* reason = "";
     const bool readable = machine_read_program(o.file->filename[0], &program, &reason) == 0;
+    const std::string unreadable = reason;  // kept: SDL's start-up may reuse strerror's text
     const std::span<const uint8_t> bytes(program.bytes.data(), readable ? program.size : 0);
-    const CliRunSettings settings = {freq,       o.freq->count > 0,       background,
-                                     o.background->count > 0, foreground, o.foreground->count > 0};
+    const CliRunSettings settings = {freq,       o.freq->count > 0,       background, o.background->count > 0,
+                                     foreground, o.foreground->count > 0};
     CliPlatform platform;
     if (!cli_platform_settle(choice, settings, bytes, program_name, &platform, &error)) {
         printf("%s: %s\n", program_name, error.c_str());
@@ -142,7 +143,7 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
     SDL_InitSubSystem(SDL_INIT_TIMER);
     machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
     if (!readable) {
-        printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], reason);
+        printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], unreadable.c_str());
         return 1;
     }
     machine_load_program(m, program);

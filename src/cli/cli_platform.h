@@ -23,16 +23,16 @@ struct CliRunSettings {
 };
 
 enum class CliPlatformSource : uint8_t {
-    standard,          // no --profile: vantrel's machine
-    command_line,      // --profile=NAME
-    database,          // --profile=auto, and the database knows the file
-    not_in_database,   // --profile=auto, and it does not: vantrel's machine
+    standard,         // no --profile: vantrel's machine
+    command_line,     // --profile=NAME
+    database,         // --profile=auto, and the database knows the file
+    not_in_database,  // --profile=auto, and it does not: vantrel's machine
 };
 
 struct CliPlatform {
-    std::string profile_name;      // the profile in force
-    MachineProfile profile;        // with the quirks in force
-    int32_t freq;                  // the settings in force
+    std::string profile_name;  // the profile in force
+    MachineProfile profile;    // with the quirks in force
+    int32_t freq;              // the settings in force
     int32_t background;
     int32_t foreground;
     CliPlatformSource source;

@@ -31,8 +31,8 @@ bool read_quirks(std::string_view quirks, std::vector<CliQuirkSwitch>* out, std:
         }
         const MachineQuirkName* quirk = cli_quirk_named(item.substr(1));
         if (!quirk) {
-            *error = "unknown quirk '" + std::string(item.substr(1)) + "'; the quirks are " +
-                     cli_profile_known_quirks();
+            *error =
+                "unknown quirk '" + std::string(item.substr(1)) + "'; the quirks are " + cli_profile_known_quirks();
             return false;
         }
         out->push_back({quirk->quirk, item[0] == '+'});

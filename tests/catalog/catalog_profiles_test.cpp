@@ -38,8 +38,12 @@ Switches of_database(CatalogPlatform platform)
     const uint8_t quirks = catalog_platform_defaults(platform).quirks;
     const auto has = [quirks](CatalogQuirk q) { return (quirks & catalog_quirk_bit(q)) != 0; };
     const bool moves_i = !has(CatalogQuirk::memory_leave_i_unchanged);
-    return {has(CatalogQuirk::logic), moves_i,      moves_i && has(CatalogQuirk::memory_increment_by_x),
-            has(CatalogQuirk::vblank), !has(CatalogQuirk::wrap), has(CatalogQuirk::shift),
+    return {has(CatalogQuirk::logic),
+            moves_i,
+            moves_i && has(CatalogQuirk::memory_increment_by_x),
+            has(CatalogQuirk::vblank),
+            !has(CatalogQuirk::wrap),
+            has(CatalogQuirk::shift),
             has(CatalogQuirk::jump)};
 }
 

@@ -95,6 +95,7 @@ struct BuiltCase {
 TEST_F(AutoCommandLine, BuildsTheMachineAndTheWindowOfTheEntry)
 {
     using Q = MachineQuirk;
+    // clang-format off
     const BuiltCase cases[] = {
         {"entry", {"--profile=auto", "@known_modern"}, with("chip8-modern"), 600, 0x102030, 0xC0D0E0},
         {"the command line's rate and colour win",
@@ -111,6 +112,7 @@ TEST_F(AutoCommandLine, BuildsTheMachineAndTheWindowOfTheEntry)
         {"named", {"--profile=schip-1.0", "--quirks=-display-wait", "@known_modern"},
          with("schip-1.0", {{Q::display_wait, false}}), 800, 0x000000, 0xFFFFFF},
     };
+    // clang-format on
     for (const BuiltCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();

@@ -61,7 +61,10 @@ struct AutoCase {
     std::string closing_tail;                                 // how the closing line ends
 };
 
-void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AutoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::string from_database = "\"database\"";
 
@@ -150,7 +153,8 @@ TEST(RunnerAutoRefuses, APlatformNoProfileRuns)
     };
     const bool xo_chip = machine_profile_named("xo-chip") != nullptr;
     std::vector<Case> cases = {
-        {"exit_chip8x", "vantrel-run: Known X (1979) was written for CHIP-8X; vantrel-run cannot run CHIP-8X programs\n"},
+        {"exit_chip8x",
+         "vantrel-run: Known X (1979) was written for CHIP-8X; vantrel-run cannot run CHIP-8X programs\n"},
         {"exit_megachip",
          "vantrel-run: Known Mega (2007) was written for MEGA-CHIP; vantrel-run cannot run MEGA-CHIP programs\n"},
     };
@@ -186,8 +190,9 @@ TEST(RunnerAutoColours, AreThePicturesUnlessTheCommandLineGivesThem)
     const std::string program = database_program("known_modern");
     ASSERT_EQ(run_known({"--profile=auto", "--until-idle", "--screenshot=" + shot, program}).status, 0);
 
-    const std::vector<std::string> same = {"--profile=chip8-modern", "--freq=600", "--background=0x102030",
-                                           "--foreground=0xC0D0E0", "--until-idle", "--expect=" + shot, program};
+    const std::vector<std::string> same = {
+        "--profile=chip8-modern", "--freq=600", "--background=0x102030", "--foreground=0xC0D0E0", "--until-idle",
+        "--expect=" + shot,       program};
     const ChildResult equal = run_known(same);
     EXPECT_EQ(equal.status, 0) << equal.err;
     const ChildResult plain = run_known({"--profile=chip8-modern", "--until-idle", "--expect=" + shot, program});

@@ -24,10 +24,12 @@ struct HintCase {
     int status;
 };
 
-void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HintCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-const std::string hint_exit =
-    "vantrel: Known Exit (2020) was written for CHIP-8; --profile=auto plays it as written\n";
+const std::string hint_exit = "vantrel: Known Exit (2020) was written for CHIP-8; --profile=auto plays it as written\n";
 
 // clang-format off
 const std::vector<HintCase> hint_cases = {
@@ -88,8 +90,8 @@ TEST(VantrelUnknown, GetsNoHint)
 {
     ScratchDir dir;
     const std::string unknown = dir.write("unknown.ch8", {0x00, 0xE0, 0x60, 0x05, 0x00, 0xFD});
-    for (const std::vector<std::string>& args : {std::vector<std::string>{unknown},
-                                                 std::vector<std::string>{"--profile=auto", unknown}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{unknown}, std::vector<std::string>{"--profile=auto", unknown}}) {
         const ChildResult r = run_known(args);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "");

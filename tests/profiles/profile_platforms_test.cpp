@@ -24,8 +24,8 @@ struct Left {
 
 struct PlatformCase {
     const char* name;
-    const char* program;         // ends on `JP` to itself
-    std::array<Left, 7> left;    // in the order of `platforms`
+    const char* program;       // ends on `JP` to itself
+    std::array<Left, 7> left;  // in the order of `platforms`
 };
 
 void PrintTo(const PlatformCase& c, std::ostream* os)

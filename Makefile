@@ -112,18 +112,34 @@ test-tsan: deps
 		ctest --test-dir build-tsan --output-on-failure -j$(JOBS)
 
 # The fuzz targets, built with clang, libFuzzer and both sanitizers: the
-# interpreter (vantrel_fuzz) and the disassembler's round trip
-# (vantrel_dis_fuzz). Each runs on its own working copy of the seeds in
-# build-fuzz/ (fuzz/corpus stays as committed) and leaves any crashing input in
-# build-fuzz/findings.
+# interpreter (vantrel_fuzz), the disassembler's round trip
+# (vantrel_dis_fuzz), the debugger's language (vantrel_debug_fuzz) and the
+# parsers of outside input (fuzz/fuzz_targets.h).
+# Each runs on its own working copy of the seeds in build-fuzz/ (fuzz/corpus*
+# stay as committed) and leaves any crashing input in build-fuzz/findings,
+# which belongs in tests/fuzz/regressions/ (the debugger's in
+# tests/debug/regressions/) once understood.
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 FUZZ_DIS_SECONDS ?= 120
 FUZZ_DIS_TEST_SECONDS ?= 15
+FUZZ_PARSER_SECONDS ?= 60
+FUZZ_PARSER_TEST_SECONDS ?= 5
 FUZZ_RUN = cd build-fuzz && ./vantrel_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
 	-artifact_prefix=findings/ corpus
 FUZZ_DIS_RUN = cd build-fuzz && ./vantrel_dis_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
 	-artifact_prefix=findings/dis- corpus-dis
+# The parsers' targets, each <name>:<longest input>: the binary vantrel_<name>_fuzz, its seeds
+# from fuzz/corpus-<name>/ (the assembler's: the sources in fuzz/corpus/) worked on in
+# build-fuzz/corpus-<name>; the command-line targets (*args) also take fuzz/command_line.dict.
+FUZZ_PARSERS = keys:4096 options:256 asm:8192 png:65536 args:1024 run_args:1024 tool_args:1024
+FUZZ_PARSER_TARGETS = $(foreach p,$(FUZZ_PARSERS),vantrel_$(firstword $(subst :, ,$(p)))_fuzz)
+# $(call fuzz_parsers,seconds): each parser's target in turn for that long.
+fuzz_parsers = cd build-fuzz && for parser in $(FUZZ_PARSERS); do \
+	name=$${parser%%:*}; dict=; case $$name in *args) dict=-dict=../fuzz/command_line.dict;; esac; \
+	./vantrel_$${name}_fuzz -max_len=$${parser\#\#*:} -timeout=10 -print_final_stats=1 $$dict \
+		-artifact_prefix=findings/$$name- -max_total_time=$(1) corpus-$$name || exit 1; \
+	done
 # The debugger's symbol reader and command parser (vantrel_debug_fuzz), on the
 # seeds of fuzz/corpus-debug.
 FUZZ_DEBUG_SECONDS ?= 120
@@ -134,22 +150,27 @@ FUZZ_DEBUG_RUN = cd build-fuzz && ./vantrel_debug_fuzz -max_len=4096 -timeout=10
 fuzz-build: deps
 	CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF
-	cmake --build build-fuzz -j$(JOBS) --target vantrel_fuzz vantrel_dis_fuzz
+	cmake --build build-fuzz -j$(JOBS) --target vantrel_fuzz vantrel_dis_fuzz vantrel_debug_fuzz \
+		$(FUZZ_PARSER_TARGETS)
 	mkdir -p build-fuzz/corpus build-fuzz/corpus-dis build-fuzz/findings
 	cp fuzz/corpus/*.ch8 build-fuzz/corpus/
 	cp fuzz/corpus/*.ch8 build-fuzz/corpus-dis/
-	cmake --build build-fuzz -j$(JOBS) --target vantrel_debug_fuzz
+	for parser in $(FUZZ_PARSERS); do name=$${parser%%:*}; mkdir -p build-fuzz/corpus-$$name; \
+		if [ $$name = asm ]; then cp fuzz/corpus/*.asm build-fuzz/corpus-asm/; \
+		else cp fuzz/corpus-$$name/* build-fuzz/corpus-$$name/; fi; done
 	mkdir -p build-fuzz/corpus-debug
 	cp fuzz/corpus-debug/* build-fuzz/corpus-debug/
 
 fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS)
 	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_SECONDS)
+	$(call fuzz_parsers,$(FUZZ_PARSER_SECONDS))
 	$(FUZZ_DEBUG_RUN) -max_total_time=$(FUZZ_DEBUG_SECONDS)
 
 test-fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_TEST_SECONDS)
 	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_TEST_SECONDS)
+	$(call fuzz_parsers,$(FUZZ_PARSER_TEST_SECONDS))
 	$(FUZZ_DEBUG_RUN) -max_total_time=$(FUZZ_DEBUG_TEST_SECONDS)
 
 # Google Benchmark figures for the hot paths, built optimised, then whole-process

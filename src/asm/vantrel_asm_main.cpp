@@ -1,8 +1,9 @@
 // vantrel-asm [-o FILE] <source.asm>, or vantrel-asm <source.asm> <program.ch8>
 // as the build runs it: assembles one source file into a program file. On any
-// fault it prints one line on standard error, leaves no output file behind (so
-// a build cannot pick up a stale program) and exits with status 1.
+// fault it prints one line on standard error, leaves the output path as it was
+// and exits with status 1.
 #include "assembler.h"
+#include "files/files.h"
 #include "tool_support.h"
 
 #include <unistd.h>
@@ -33,20 +34,20 @@ constexpr size_t source_limit = 16 * 1024 * 1024;
 
 bool is_standard_output(const std::string& output) { return output.empty() || output == "-"; }
 
-// A fault leaves no output file: an old one could pass for the new program.
-void discard(const std::string& output) {
-    if (!is_standard_output(output)) std::remove(output.c_str());
-}
-
 int refuse(const std::string& message) {
-    std::fprintf(stderr, "vantrel-asm: %s\n", message.c_str());
+    std::fprintf(stderr, "vantrel-asm: %s\n", files_printable(message).c_str());
     return 1;
 }
 
 int refuse_usage(const std::string& message) {
-    std::fprintf(stderr, "vantrel-asm: %s\n%sUse 'vantrel-asm --help' for more information.\n", message.c_str(),
-                 usage);
+    std::fprintf(stderr, "vantrel-asm: %s\n%sUse 'vantrel-asm --help' for more information.\n",
+                 files_printable(message).c_str(), usage);
     return 1;
+}
+
+int refuse_output(const std::string& output, const std::string& reason) {
+    return refuse(is_standard_output(output) ? "cannot write to standard output: " + reason
+                                             : "cannot write " + output + ": " + reason);
 }
 
 }  // namespace
@@ -71,21 +72,15 @@ int main(int argc, char** argv) {
     const std::string output = args.files.size() == 2 ? args.files[1] : args.output;
     if (is_standard_output(output) && isatty(STDOUT_FILENO)) return refuse("will not write a program file to a terminal; use -o FILE");
 
-    std::string source;
     std::string reason;
-    if (!asm_tool_read(input, source_limit, &source, &reason)) {
-        discard(output);
+    if (!files_check_output(output, {{input, "the source file"}}, &reason)) return refuse_output(output, reason);
+    std::string source;
+    if (!files_read(input, source_limit, &source, &reason)) {
         return refuse("cannot read " + asm_tool_file_name(input) + ": " + reason);
     }
     std::vector<uint8_t> image;
-    if (!asm_assemble(source, &image, &error)) {
-        discard(output);
-        return refuse(asm_tool_file_name(input) + ": " + error);
-    }
+    if (!asm_assemble(source, &image, &error)) return refuse(asm_tool_file_name(input) + ": " + error);
     std::string bytes(image.begin(), image.end());
-    if (!asm_tool_write(output, bytes, &reason)) {
-        return refuse(is_standard_output(output) ? "cannot write to standard output: " + reason
-                                                      : "cannot write " + output + ": " + reason);
-    }
+    if (!files_write(output, bytes, &reason)) return refuse_output(output, reason);
     return 0;
 }

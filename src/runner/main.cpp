@@ -1,6 +1,7 @@
 // vantrel-run: runs a CHIP-8 / SUPER-CHIP program without a window, on an
 // emulated clock, and reports the screen, the state and how the run ended.
 #include "cli/cli_platform.h"
+#include "files/files.h"
 #include "machine/machine.h"
 #include "machine/machine_decode.h"
 #include "runner/run.h"
@@ -11,14 +12,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
 
 void report(const std::string& what)
 {
-    fprintf(stderr, "%s: %s\n", run_program_name, what.c_str());
+    fprintf(stderr, "%s: %s\n", run_program_name, files_printable(what).c_str());
 }
 
 std::string seconds_text(uint64_t ms)
@@ -53,6 +53,11 @@ std::string ending_text(const RunResult& r)
 
 // Everything after the command line; the machine is static, being large and
 // living for the whole process.
+//
+// The trace and the screenshot are written beside their files and take their
+// places only when the run has done all it was asked; any failure leaves both
+// paths as they were. An undefined instruction is no such failure: it is how
+// the program ended, and the trace and the screen show it.
 int run(const RunOptions& o)
 {
     static Machine machine;
@@ -76,28 +81,27 @@ int run(const RunOptions& o)
     for (const Poke& p : o.pokes)
         machine.memory[p.address] = p.value;
 
+    std::string why;
+    FilesOutput trace_file;
     FILE* trace = nullptr;
     if (o.trace == "-") {
         trace = stdout;
-    } else if (!o.trace.empty() && !(trace = fopen(o.trace.c_str(), "w"))) {
-        report("cannot write trace '" + o.trace + "': " + strerror(errno));
-        return 1;
+    } else if (!o.trace.empty()) {
+        if (!files_output_open(&trace_file, o.trace, &why)) {
+            report("cannot write trace '" + o.trace + "': " + why);
+            return 1;
+        }
+        trace = trace_file.stream;
     }
 
     const RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
     const RunResult result = run_program(&machine, limits);
     int status = result.end == RunEnd::undefined ? 1 : 0;
+    bool failed = false;
 
     std::string trace_error;
-    if (trace && trace != stdout) {
-        // A write that failed during the run shows in the error flag; one
-        // that fails at the last flush, in fclose.
-        errno = 0;
-        const bool written = fflush(trace) == 0 && !ferror(trace);
-        const int write_errno = errno;
-        if (fclose(trace) != 0 || !written)
-            trace_error = "cannot write trace '" + o.trace + "': " + strerror(write_errno ? write_errno : errno);
-    }
+    if (trace && trace != stdout && !files_output_finish(&trace_file, &why))
+        trace_error = "cannot write trace '" + o.trace + "': " + why;
     if (o.screen)
         fputs(screen_text(&machine.display).c_str(), stdout);
     if (o.state)
@@ -106,7 +110,7 @@ int run(const RunOptions& o)
     report(ending_text(result) + (origin.empty() ? "" : "; " + origin));
     if (!trace_error.empty()) {
         report(trace_error);
-        status = 1;
+        failed = true;
     }
 
     std::string error;
@@ -115,7 +119,7 @@ int run(const RunOptions& o)
         int differing = 0;
         if (!screen_png_compare(&machine.display, look, o.expect, &differing, &error)) {
             report(error);
-            status = 1;
+            failed = true;
         } else if (differing > 0) {
             report("the screen differs from '" + o.expect + "' in " + std::to_string(differing) +
                    (differing == 1 ? " cell" : " cells"));
@@ -123,15 +127,30 @@ int run(const RunOptions& o)
                 status = 3;
         }
     }
-    if (!o.screenshot.empty() && !screen_png_write(&machine.display, look, o.screenshot, &error)) {
-        report(error);
-        status = 1;
+    FilesOutput screenshot;
+    if (!o.screenshot.empty() && !failed) {
+        std::string png;
+        if (!screen_png_encode(&machine.display, look, &png, &why) ||
+            !files_output_open(&screenshot, o.screenshot, &why) ||
+            std::fwrite(png.data(), 1, png.size(), screenshot.stream) != png.size() ||
+            !files_output_finish(&screenshot, &why)) {
+            report("cannot write screenshot '" + o.screenshot + "': " + why);
+            failed = true;
+        }
     }
     if (fflush(stdout) != 0 || ferror(stdout)) {
-        report(std::string("cannot write standard output: ") + strerror(errno));
-        status = 1;
+        report(std::string("cannot write standard output: ") + files_error_text(errno));
+        failed = true;
     }
-    return status;
+    if (!failed && trace_file.finished && !files_output_commit(&trace_file, &why)) {
+        report("cannot write trace '" + o.trace + "': " + why);
+        failed = true;
+    }
+    if (!failed && screenshot.finished && !files_output_commit(&screenshot, &why)) {
+        report("cannot write screenshot '" + o.screenshot + "': " + why);
+        failed = true;
+    }
+    return failed ? 1 : status;
 }
 
 }  // namespace

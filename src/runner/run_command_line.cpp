@@ -4,14 +4,58 @@
 #include "cli/cli.h"
 #include "cli/cli_profile.h"
 #include "cli/int_option.h"
+#include "files/files.h"
 
 #include <argtable2.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
+
+// argtable2 keeps only the numbers it read; a refusal echoes the number as it
+// was written, which these scan functions note on the way (one table is read
+// at a time).
+struct Written {
+    const void* entry;
+    std::string text;
+};
+std::vector<Written> written;
+arg_scanfn* scan_int_value = nullptr;
+arg_scanfn* scan_double_value = nullptr;
+
+void note_written(const void* entry, const char* text)
+{
+    if (text)
+        written.push_back({entry, text});
+}
+
+int scan_int_noting_text(void* entry, const char* text)
+{
+    const int result = scan_int_value(entry, text);
+    if (result == 0)
+        note_written(entry, text);
+    return result;
+}
+
+int scan_double_noting_text(void* entry, const char* text)
+{
+    const int result = scan_double_value(entry, text);
+    if (result == 0)
+        note_written(entry, text);
+    return result;
+}
+
+// The last text noted for `entry`; null when it was not on the command line.
+const char* written_for(const void* entry)
+{
+    for (auto it = written.rbegin(); it != written.rend(); ++it)
+        if (it->entry == entry)
+            return it->text.c_str();
+    return nullptr;
+}
 
 void print_hint()
 {
@@ -20,15 +64,16 @@ void print_hint()
 
 int refuse(const std::string& what)
 {
-    fprintf(stderr, "%s: %s\n", run_program_name, what.c_str());
+    fprintf(stderr, "%s: %s\n", run_program_name, files_printable(what).c_str());
     return 1;
 }
 
-bool check_range(const IntOption& o, int32_t value)
+bool check_range(const IntOption& o, const arg_int* entry)
 {
+    const int32_t value = entry->ival[0];
     if (int_option_accepts(o, value))
         return true;
-    refuse(int_option_refusal(o, value));
+    refuse(int_option_refusal(o, value, written_for(entry)));
     return false;
 }
 
@@ -80,6 +125,43 @@ struct Table {
 
 std::string text_or_empty(const arg_str* s) { return s->count > 0 ? s->sval[0] : ""; }
 
+// Before any input is read: no output may be a directory or one of the
+// inputs, and the two files written may not be one file.
+bool check_outputs(const RunOptions& o, const std::string& key_file)
+{
+    // vantrel-run reads no input from standard input: "-" is a file's name.
+    const auto named = [](const std::string& path) { return path == "-" ? "./-" : path; };
+    std::vector<FilesInput> inputs = {{named(o.file), "the program file"}};
+    if (!key_file.empty())
+        inputs.push_back({named(key_file), "the key script"});
+    if (!o.expect.empty())
+        inputs.push_back({named(o.expect), "the expected screen"});
+    std::string reason;
+    if (!o.trace.empty() && o.trace != "-" && !files_check_output(o.trace, inputs, &reason)) {
+        refuse("cannot write trace '" + o.trace + "': " + reason);
+        return false;
+    }
+    if (!o.screenshot.empty() && o.screenshot != "-") {
+        const bool traced = !o.trace.empty() && o.trace != "-";
+        if (traced)
+            inputs.push_back({o.trace, "the trace"});
+        if (traced && o.screenshot == o.trace)
+            reason = "is the trace";
+        else
+            files_check_output(o.screenshot, inputs, &reason);
+        if (!reason.empty()) {
+            refuse("cannot write screenshot '" + o.screenshot + "': " + reason);
+            return false;
+        }
+    }
+    const bool writes_standard_output = o.screen || o.state || o.trace == "-" || o.screenshot == "-";
+    if (writes_standard_output && !files_check_output("-", inputs, &reason)) {
+        refuse("cannot write standard output: " + reason);
+        return false;
+    }
+    return true;
+}
+
 int read_table(Table& t, int argc, char** argv, RunOptions* o)
 {
     if (arg_nullcheck(t.entries) != 0)
@@ -91,6 +173,13 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     t.foreground->ival[0] = foreground_option.fallback;
     t.seconds->dval[0] = 10;
     t.seed->ival[0] = 1;
+
+    written.clear();
+    scan_int_value = t.freq->hdr.scanfn;
+    scan_double_value = t.seconds->hdr.scanfn;
+    for (arg_int* entry : {t.freq, t.steps, t.seed, t.scale, t.background, t.foreground})
+        entry->hdr.scanfn = scan_int_noting_text;
+    t.seconds->hdr.scanfn = scan_double_noting_text;
 
     const int errors = arg_parse(argc, argv, t.entries);
 
@@ -115,22 +204,24 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
         print_hint();
         return 1;
     }
-    if (!check_range(freq_option, t.freq->ival[0]) || !check_range(scale_option, t.scale->ival[0]) ||
-        !check_range(background_option, t.background->ival[0]) ||
-        !check_range(foreground_option, t.foreground->ival[0])) {
+    if (!check_range(freq_option, t.freq) || !check_range(scale_option, t.scale) ||
+        !check_range(background_option, t.background) || !check_range(foreground_option, t.foreground)) {
         print_hint();
         return 1;
     }
     const double seconds = t.seconds->dval[0];
     if (!(seconds >= 0 && seconds <= run_max_seconds)) {
-        char line[96];
-        snprintf(line, sizeof line, "--seconds=%g is out of range (0 to %.0f)", seconds, run_max_seconds);
-        refuse(line);
+        char range[48];
+        snprintf(range, sizeof range, " is out of range (0 to %.0f)", run_max_seconds);
+        const char* as_written = written_for(t.seconds);
+        refuse("--seconds=" + (as_written ? std::string(as_written) : std::to_string(seconds)) + range);
         print_hint();
         return 1;
     }
     if (t.steps->count > 0 && t.steps->ival[0] < 0) {
-        refuse("--steps=" + std::to_string(t.steps->ival[0]) + " is out of range (0 to " +
+        const char* as_written = written_for(t.steps);
+        refuse("--steps=" + (as_written ? std::string(as_written) : std::to_string(t.steps->ival[0])) +
+               " is out of range (0 to " +
                std::to_string(std::numeric_limits<int32_t>::max()) + ")");
         print_hint();
         return 1;
@@ -158,6 +249,9 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     if (!cli_profile_read(t.profile->count > 0 ? t.profile->sval[0] : nullptr,
                           t.quirks->count > 0 ? t.quirks->sval[0] : nullptr, &o->profile, &error))
         return refuse(error);
+    const std::string key_file = t.keys->count > 0 && t.keys->sval[0][0] == '@' ? t.keys->sval[0] + 1 : "";
+    if (!check_outputs(*o, key_file))
+        return 1;
     o->keys.clear();
     if (t.keys->count > 0 && !key_script_load(t.keys->sval[0], &o->keys, &error))
         return refuse("--keys: " + error);

@@ -2,6 +2,7 @@
 #include "runner/state_json.h"
 
 #include "machine/machine.h"
+#include "machine/machine_decode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,7 +63,10 @@ std::string state_json(const Machine* m, const RunResult& result, const CliPlatf
     out += "\",";
     add_number(&out, "steps", result.steps);
     add_number(&out, "ms", result.ms);
-    add_number(&out, "pc", m->PC);
+    // Where no whole instruction fits, nothing was fetched: the run stopped
+    // at the address the closing line names, not past the end of memory.
+    const bool nothing_fetched = result.end == RunEnd::undefined && result.address > machine_last_fetch_address;
+    add_number(&out, "pc", nothing_fetched ? result.address : m->PC);
     add_number(&out, "i", m->I);
     add_number(&out, "sp", m->SP);
     add_number(&out, "dt", m->DT);

@@ -58,7 +58,7 @@ bool check_range(const IntOption& r, int32_t value)
     return false;
 }
 
-int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv, Options& o)
+int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
 {
     if (arg_nullcheck(o.entries) != 0)
         return 1;
@@ -109,6 +109,31 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         puts("No input file specified");
         return 1;
     }
+    *settings = {scale,
+                 freq,
+                 background,
+                 foreground,
+                 o.file->filename[0],
+                 std::move(choice),
+                 o.freq->count > 0,
+                 o.background->count > 0,
+                 o.foreground->count > 0};
+    return 0;
+}
+
+}  // namespace
+
+int command_line_read(int argc, char** argv, CommandLine* settings)
+{
+    Options options;
+    return read_with_table(argc, argv, options, settings);
+}
+
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv)
+{
+    CommandLine c;
+    if (command_line_read(argc, argv, &c) != 0)
+        return 1;
 
     // The file is read before the window opens: the database's entry for it
     // can choose the machine and its colours, and the hint comes before the
@@ -116,18 +141,19 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
     // as it always was.
     static MachineProgram program;
     const char* reason = "";
-    const bool readable = machine_read_program(o.file->filename[0], &program, &reason) == 0;
+    const bool readable = machine_read_program(c.file.c_str(), &program, &reason) == 0;
     const std::string unreadable = reason;  // kept: SDL's start-up may reuse strerror's text
     const std::span<const uint8_t> bytes(program.bytes.data(), readable ? program.size : 0);
-    const CliRunSettings settings = {freq,       o.freq->count > 0,       background, o.background->count > 0,
-                                     foreground, o.foreground->count > 0};
+    const CliRunSettings settings = {c.freq, c.freq_given, c.background, c.background_given, c.foreground,
+                                     c.foreground_given};
     CliPlatform platform;
-    if (!cli_platform_settle(choice, settings, bytes, program_name, &platform, &error)) {
-        printf("%s: %s\n", program_name, error.c_str());
+    std::string refusal;
+    if (!cli_platform_settle(c.profile, settings, bytes, program_name, &platform, &refusal)) {
+        printf("%s: %s\n", program_name, refusal.c_str());
         return 1;
     }
     if (readable) {
-        const std::string hint = cli_platform_hint(choice, bytes, program_name);
+        const std::string hint = cli_platform_hint(c.profile, bytes, program_name);
         if (!hint.empty()) {
             printf("%s: %s\n", program_name, hint.c_str());
             fflush(stdout);
@@ -136,24 +162,16 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
 
     machine_reset(m, platform.freq);
     m->profile = platform.profile;
-    if (window_open(picture, scale, platform.background, platform.foreground) != 0) {
+    if (window_open(picture, c.scale, platform.background, platform.foreground) != 0) {
         printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
         return 1;
     }
     SDL_InitSubSystem(SDL_INIT_TIMER);
     machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
     if (!readable) {
-        printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], unreadable.c_str());
+        printf("%s: cannot load program file '%s': %s\n", program_name, c.file.c_str(), unreadable.c_str());
         return 1;
     }
     machine_load_program(m, program);
     return 0;
-}
-
-}  // namespace
-
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv)
-{
-    Options options;
-    return parse_with_table(m, picture, argc, argv, options);
 }

@@ -1,8 +1,33 @@
 // The command line: the program's only configuration.
 #pragma once
 
+#include "cli/cli_profile.h"
+
+#include <cstdint>
+#include <string>
+
 struct Machine;
 struct WindowPresenter;
+
+// What a complete command line asks for.
+struct CommandLine {
+    int32_t scale;
+    int32_t freq;
+    int32_t background;
+    int32_t foreground;
+    std::string file;
+    // --profile and --quirks, and which settings the command line gave: with
+    // --profile=auto the program database gives the others.
+    CliProfileChoice profile;
+    bool freq_given;
+    bool background_given;
+    bool foreground_given;
+};
+
+// Reads the options without building anything: 0 with *settings filled for a
+// complete command line; otherwise prints what parse_command_line prints and
+// returns 1.
+int command_line_read(int argc, char** argv, CommandLine* settings);
 
 // Parses the options; on a complete command line reads the program file,
 // settles the machine for it (--profile, --quirks, and with --profile=auto

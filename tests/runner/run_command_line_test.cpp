@@ -51,8 +51,16 @@ const std::vector<CommandCase> refused = {
 
     // Its own options.
     {"seconds_negative", {"--seconds=-1", "@menu"}, refusal("--seconds=-1 is out of range (0 to 1000000)")},
+    // Numbers are echoed as they were written.
     {"seconds_too_many", {"--seconds=1000000.5", "@menu"},
-     refusal("--seconds=1e+06 is out of range (0 to 1000000)")},
+     refusal("--seconds=1000000.5 is out of range (0 to 1000000)")},
+    {"seconds_just_too_many", {"--seconds=1000000.0001", "@menu"},
+     refusal("--seconds=1000000.0001 is out of range (0 to 1000000)")},
+    {"seconds_as_an_exponent", {"--seconds", "2e6", "@menu"}, refusal("--seconds=2e6 is out of range (0 to 1000000)")},
+    {"scale_in_hex", {"--scale=0x21", "@menu"}, refusal("--scale=0x21 is out of range (1 to 32)")},
+    {"foreground_in_decimal", {"--foreground=16777216", "@menu"},
+     refusal("--foreground=16777216 is out of range (0x000000 to 0xFFFFFF)")},
+    {"steps_in_hex", {"--steps=-0x10", "@menu"}, refusal("--steps=-0x10 is out of range (0 to 2147483647)")},
     {"seconds_nan", {"--seconds=nan", "@menu"}, refusal("--seconds=nan is out of range (0 to 1000000)")},
     {"seconds_garbage", {"--seconds=ten", "@menu"},
      "vantrel-run: invalid argument \"ten\" to option --seconds=<real>\n" + hint},

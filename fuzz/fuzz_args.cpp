@@ -2,9 +2,11 @@
 #include "fuzz_targets.h"
 
 #include "asm/tool_support.h"
+#include "cli/cli_sound.h"
 #include "cli/int_option.h"
 #include "machine/machine_memory.h"
 #include "runner/run_command_line.h"
+#include "sound/sound_score.h"
 #include "window/window_command_line.h"
 
 #include <cstdio>
@@ -124,6 +126,7 @@ int fuzz_vantrel_args(const uint8_t* data, size_t size)
         check_option(freq_option, c.freq, a.shown());
         check_option(background_option, c.background, a.shown());
         check_option(foreground_option, c.foreground, a.shown());
+        check_option(volume_option, c.volume, a.shown());
     }
     return 0;
 }
@@ -145,6 +148,9 @@ int fuzz_run_args(const uint8_t* data, size_t size)
     check_option(freq_option, o.freq, a.shown());
     check_option(background_option, o.background, a.shown());
     check_option(foreground_option, o.foreground, a.shown());
+    check_option(volume_option, o.volume, a.shown());
+    if (!o.audio.empty() && sound_score_sample_at(o.max_ms) > sound_wav_max_samples)
+        fuzz_fault("vantrel-run", "a run longer than a WAV file holds", a.shown().c_str());
     if (o.max_ms > static_cast<uint64_t>(run_max_seconds) * 1000)
         fuzz_fault("vantrel-run", "a run longer than allowed", a.shown().c_str());
     for (size_t n = 0; n < o.keys.size(); ++n)

@@ -10,7 +10,9 @@
 #   - the highest rate with --freq=1000000000, next to what the window's input poll alone
 #     manages on the same display;
 #   - how long vantrel takes to end when its X server dies
-#     (tools/bench-lost-display.sh, each run on a server of its own).
+#     (tools/bench-lost-display.sh, each run on a server of its own);
+#   - what the sound costs: CPU time per wall second of a program that keeps
+#     the buzzer on at 800/s, with --sound=off and --sound=on in turn.
 # Usage: tools/bench-process.sh [build directory, default build-bench]
 # The build directory must hold vantrel, vantrel-asm, vantrel-poll-rate and
 # vantrel-window-updates.
@@ -71,6 +73,44 @@ cpu_share() {  # <label> <program.asm> <freq> [VAR=value ...]
     awk -v label="$label" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$((t1 - t0))" -v hz="$ticks_per_second" \
         -v w="$(cat "$work/writes")" \
         'BEGIN { printf "cpu   %-46s vantrel %5.2f %% of one core, Xvfb %5.2f %%, window writes %s/s\n", label, 100 * c / hz / (t / 1e9), 100 * x / hz / (t / 1e9), w }'
+}
+
+# CPU time of all of a process's threads so far, in ns (each thread's own
+# count, finer than the clock ticks of /proc/<pid>/stat).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+
+# What the sound costs in the window: the buzzer held on at <freq>, three
+# pairs of runs with --sound=off and --sound=on in turn, each measured over
+# 10 s after 2 s for start-up. SDL's disk driver writing to /dev/null stands
+# in for a sound card: it takes the samples at a device's pace, so the
+# callback, SDL's audio thread and its mixing all run as they would.
+sound_cost() {  # <label> <program.asm> <freq>
+    label=$1
+    assemble "$2" "$work/sound.ch8"
+    : >"$work/sound"
+    for _ in 1 2 3; do
+        for sound in off on; do
+            SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+                "$vantrel" "--freq=$3" "--sound=$sound" "$work/sound.ch8" >/dev/null 2>&1 &
+            pid=$!
+            sleep 2
+            t0=$(now_ns); c0=$(cpu_ns "$pid")
+            sleep 10
+            t1=$(now_ns); c1=$(cpu_ns "$pid")
+            kill "$pid"
+            wait "$pid" 2>/dev/null || true
+            awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" 'BEGIN { printf "%.3f\n", 100 * c / t }' >>"$work/sound"
+        done
+    done
+    # Lines alternate off, on: the medians of each and of the pairs' differences.
+    awk -v label="$label" '
+        function median(a, n,   i, j, x) {
+            for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+            return a[int((n + 1) / 2)]
+        }
+        NR % 2 == 1 { off[++n] = $1 }
+        NR % 2 == 0 { on[n] = $1; d[n] = on[n] - off[n]; pairs = pairs sprintf(" %+.3f", d[n]) }
+        END { printf "sound %-46s vantrel %5.3f %% of one core with --sound=off, %5.3f %% with --sound=on; on - off %+.3f %% (pairs%s)\n", label, median(off, n), median(on, n), median(d, n), pairs }' "$work/sound"
 }
 
 # The count program with its three loop counts; prints its instruction count.
@@ -179,3 +219,5 @@ awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" -v p="$polls" \
     'BEGIN { r = n / (t / 1e9); printf "max   --freq=1000000000 %d instructions in %.3f s: %.0f/s; input poll alone: %.0f/s; %.1f %% of it\n", n, t / 1e9, r, p, 100 * r / p }'
 
 sh "$(dirname "$0")/bench-lost-display.sh" "$build"
+
+sound_cost "the buzzer held on, 800/s" "$programs/buzzer.asm" 800

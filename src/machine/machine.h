@@ -86,5 +86,6 @@ void machine_load_program(Machine* m, const MachineProgram& program);
 MachineStep machine_step(Machine* m);
 
 // One step of the delay and sound timers: each falls by `decrement`, and stops
-// at 0 instead of wrapping.
+// at 0 instead of wrapping. ST reaching 0 counts as a stop of the buzzer
+// (sound_stops), as does Fx18 setting a sounding ST to 0.
 void machine_step_timers(Machine* m, uint8_t decrement);

@@ -258,7 +258,11 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
         break;
     }
     case 0x15: m->DT = vx; break;                           // Fx15  DT := Vx
-    case 0x18: m->ST = vx; break;                           // Fx18  ST := Vx
+    case 0x18:                                              // Fx18  ST := Vx
+        if (m->ST > 0 && vx == 0)
+            ++m->sound_stops;
+        m->ST = vx;
+        break;
     case 0x1E: m->I += vx; break;                           // Fx1E  I += Vx (16 bits)
     case 0x29: m->I = small_font_glyph(vx); break;          // Fx29  I := small digit Vx
     case 0x30:                                              // Fx30  I := large digit Vx
@@ -363,5 +367,10 @@ void machine_seed_random(Machine* m, uint32_t seed)
 void machine_step_timers(Machine* m, uint8_t decrement)
 {
     m->DT = m->DT > decrement ? static_cast<uint8_t>(m->DT - decrement) : 0;
-    m->ST = m->ST > decrement ? static_cast<uint8_t>(m->ST - decrement) : 0;
+    if (m->ST > decrement) {
+        m->ST = static_cast<uint8_t>(m->ST - decrement);
+    } else if (m->ST > 0) {
+        m->ST = 0;
+        ++m->sound_stops;
+    }
 }

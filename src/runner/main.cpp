@@ -4,11 +4,13 @@
 #include "files/files.h"
 #include "machine/machine.h"
 #include "machine/machine_decode.h"
+#include "runner/audio_file.h"
 #include "runner/run.h"
 #include "runner/run_command_line.h"
 #include "runner/screen_png.h"
 #include "runner/screen_text.h"
 #include "runner/state_json.h"
+#include "sound/sound_score.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,9 +56,9 @@ std::string ending_text(const RunResult& r)
 // Everything after the command line; the machine is static, being large and
 // living for the whole process.
 //
-// The trace and the screenshot are written beside their files and take their
-// places only when the run has done all it was asked; any failure leaves both
-// paths as they were. An undefined instruction is no such failure: it is how
+// The trace, the screenshot and the audio are written beside their files and
+// take their places only when the run has done all it was asked; any failure
+// leaves every path as it was. An undefined instruction is no such failure: it is how
 // the program ended, and the trace and the screen show it.
 int run(const RunOptions& o)
 {
@@ -94,7 +96,13 @@ int run(const RunOptions& o)
         trace = trace_file.stream;
     }
 
-    const RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
+    RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
+    // A machine that does not sound still has its run's length of silence.
+    SoundScore sound;
+    if (!o.audio.empty() && cli_sound_wanted(o.sound, platform.profile_name)) {
+        limits.sound = &sound;
+        limits.volume = static_cast<uint8_t>(o.volume);
+    }
     const RunResult result = run_program(&machine, limits);
     int status = result.end == RunEnd::undefined ? 1 : 0;
     bool failed = false;
@@ -138,6 +146,17 @@ int run(const RunOptions& o)
             failed = true;
         }
     }
+    // The sound is written last, once all else has been; an undefined
+    // instruction is how the program ended, and its sound up to there is written.
+    FilesOutput audio;
+    if (!o.audio.empty() && !failed) {
+        if (!files_output_open(&audio, o.audio, &why) ||
+            !audio_file_write(audio.stream, sound, sound_score_sample_at(result.ms), &why) ||
+            !files_output_finish(&audio, &why)) {
+            report("cannot write audio '" + o.audio + "': " + why);
+            failed = true;
+        }
+    }
     if (fflush(stdout) != 0 || ferror(stdout)) {
         report(std::string("cannot write standard output: ") + files_error_text(errno));
         failed = true;
@@ -148,6 +167,10 @@ int run(const RunOptions& o)
     }
     if (!failed && screenshot.finished && !files_output_commit(&screenshot, &why)) {
         report("cannot write screenshot '" + o.screenshot + "': " + why);
+        failed = true;
+    }
+    if (!failed && audio.finished && !files_output_commit(&audio, &why)) {
+        report("cannot write audio '" + o.audio + "': " + why);
         failed = true;
     }
     return failed ? 1 : status;

@@ -5,6 +5,7 @@
 #include "cli/cli_profile.h"
 #include "cli/int_option.h"
 #include "files/files.h"
+#include "sound/sound_score.h"
 
 #include <argtable2.h>
 
@@ -91,6 +92,7 @@ struct Table {
     std::string scale_help = help_as(scale_option, "pixels per 128x64 cell in pictures");
     std::string background_help = help_as(background_option, "color of unlit pixels, 0xRRGGBB");
     std::string foreground_help = help_as(foreground_option, "color of lit pixels, 0xRRGGBB");
+    std::string volume_help = help_as(volume_option, "the buzzer's volume in --audio, 0 to 100");
 
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_dbl* seconds = arg_dbl0(nullptr, "seconds", "<real>", "emulated seconds to run (default 10)");
@@ -106,6 +108,9 @@ struct Table {
     arg_lit* state = arg_lit0(nullptr, "state", "print the final machine state as JSON");
     arg_str* screenshot = arg_str0(nullptr, "screenshot", "<file>", "write the final screen as a PNG");
     arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (else status 3)");
+    arg_str* audio = arg_str0(nullptr, "audio", "<file>", "write the run's sound as a WAV file");
+    arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer in --audio (default off on profile vantrel)");
+    arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
@@ -114,8 +119,9 @@ struct Table {
     arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");
     struct arg_end* end = arg_end(5);
 
-    void* entries[21] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
-                         state, screenshot, expect, scale, background, foreground, help, version, file, end};
+    void* entries[24] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
+                         state, screenshot, expect, audio, sound, volume, scale, background, foreground, help,
+                         version, file, end};
 
     Table() = default;
     Table(const Table&) = delete;
@@ -154,9 +160,64 @@ bool check_outputs(const RunOptions& o, const std::string& key_file)
             return false;
         }
     }
-    const bool writes_standard_output = o.screen || o.state || o.trace == "-" || o.screenshot == "-";
+    if (!o.audio.empty() && o.audio != "-") {
+        if (!o.screenshot.empty() && o.screenshot != "-")
+            inputs.push_back({o.screenshot, "the screenshot"});
+        reason.clear();
+        if (o.audio == o.trace)
+            reason = "is the trace";
+        else if (o.audio == o.screenshot)
+            reason = "is the screenshot";
+        else
+            files_check_output(o.audio, inputs, &reason);
+        if (!reason.empty()) {
+            refuse("cannot write audio '" + o.audio + "': " + reason);
+            return false;
+        }
+    }
+    const bool writes_standard_output =
+        o.screen || o.state || o.trace == "-" || o.screenshot == "-" || o.audio == "-";
     if (writes_standard_output && !files_check_output("-", inputs, &reason)) {
         refuse("cannot write standard output: " + reason);
+        return false;
+    }
+    return true;
+}
+
+// --sound, --volume and --audio, once *o's other settings are read; false
+// after a refusal. What the WAV file may not be is check_outputs' to say.
+bool check_audio(const Table& t, RunOptions* o)
+{
+    o->sound = CliSound::by_profile;
+    if (t.sound->count > 0 && !cli_sound_parse(t.sound->sval[0], &o->sound)) {
+        refuse(cli_sound_refusal(t.sound->sval[0]));
+        print_hint();
+        return false;
+    }
+    if (!check_range(volume_option, t.volume)) {
+        print_hint();
+        return false;
+    }
+    o->volume = t.volume->ival[0];
+    o->audio = text_or_empty(t.audio);
+    if (o->audio.empty())
+        return true;
+    if (sound_score_sample_at(o->max_ms) > sound_wav_max_samples) {
+        char line[128];
+        snprintf(line, sizeof line, "--audio: a WAV file holds at most %llu s of sound, less than --seconds asks for",
+                 static_cast<unsigned long long>(sound_wav_max_samples / sound_wav_rate));
+        refuse(line);
+        print_hint();
+        return false;
+    }
+    // Its bytes would be mixed with another report's.
+    const char* other = o->trace == "-"        ? "the trace"
+                        : o->screen            ? "the screen"
+                        : o->state             ? "the state"
+                        : o->screenshot == "-" ? "the screenshot"
+                                               : nullptr;
+    if (o->audio == "-" && other) {
+        refuse(std::string("cannot write audio to standard output: it carries ") + other);
         return false;
     }
     return true;
@@ -173,11 +234,12 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     t.foreground->ival[0] = foreground_option.fallback;
     t.seconds->dval[0] = 10;
     t.seed->ival[0] = 1;
+    t.volume->ival[0] = volume_option.fallback;
 
     written.clear();
     scan_int_value = t.freq->hdr.scanfn;
     scan_double_value = t.seconds->hdr.scanfn;
-    for (arg_int* entry : {t.freq, t.steps, t.seed, t.scale, t.background, t.foreground})
+    for (arg_int* entry : {t.freq, t.steps, t.seed, t.scale, t.background, t.foreground, t.volume})
         entry->hdr.scanfn = scan_int_noting_text;
     t.seconds->hdr.scanfn = scan_double_noting_text;
 
@@ -241,6 +303,8 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->screenshot = text_or_empty(t.screenshot);
     o->expect = text_or_empty(t.expect);
     o->file = t.file->filename[0];
+    if (!check_audio(t, o))
+        return 1;
 
     o->settings = {o->freq, t.freq->count > 0, o->background, t.background->count > 0, o->foreground,
                    t.foreground->count > 0};

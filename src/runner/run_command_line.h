@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/cli_platform.h"
+#include "cli/cli_sound.h"
 #include "runner/key_script.h"
 #include "runner/poke.h"
 
@@ -28,6 +29,9 @@ struct RunOptions {
     bool state;
     std::string screenshot;
     std::string expect;
+    CliSound sound;             // --sound, for the machine of the profile in force
+    int32_t volume;             // --volume
+    std::string audio;          // --audio: the WAV file of the run's sound; "" for none
     std::string file;
 };
 

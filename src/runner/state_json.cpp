@@ -71,6 +71,13 @@ std::string state_json(const Machine* m, const RunResult& result, const CliPlatf
     add_number(&out, "sp", m->SP);
     add_number(&out, "dt", m->DT);
     add_number(&out, "st", m->ST);
+    // The buzzer's voice: null until the program loads a pattern, for the
+    // plain tone that every platform plays until then.
+    add_number(&out, "pitch", m->pitch);
+    if (m->pattern_loaded)
+        add_array(&out, "pattern", m->pattern.data(), m->pattern.size());
+    else
+        out += "\"pattern\":null,";
     add_array(&out, "v", m->V.data(), m->V.size());
     // Entry 0 is never written: the return addresses are entries 1 to SP.
     const size_t live = std::min<size_t>(m->SP, m->stack.size() - 1);

@@ -26,17 +26,20 @@ struct Options {
     std::string freq_help = int_option_help(freq_option);
     std::string background_help = int_option_help(background_option);
     std::string foreground_help = int_option_help(foreground_option);
+    std::string volume_help = int_option_help(volume_option);
 
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
+    arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer (default off on vantrel's machine, else on)");
+    arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
     arg_str* profile = arg_str0(nullptr, "profile", "<name>", "the machine to emulate, or auto (default vantrel)");
     arg_str* quirks = arg_str0(nullptr, "quirks", "<list>", "switch behaviours: +name or -name, e.g. -clip,+memory");
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[9] = {scale, freq, background, foreground, profile, quirks, help, file, end};
+    void* entries[11] = {scale, freq, background, foreground, sound, volume, profile, quirks, help, file, end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -67,6 +70,7 @@ int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
     o.freq->ival[0] = freq_option.fallback;
     o.background->ival[0] = background_option.fallback;
     o.foreground->ival[0] = foreground_option.fallback;
+    o.volume->ival[0] = volume_option.fallback;
 
     int errors = arg_parse(argc, argv, o.entries);
 
@@ -93,6 +97,16 @@ int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
         print_hint();
         return 1;
     }
+    CliSound sound = CliSound::by_profile;
+    if (o.sound->count > 0 && !cli_sound_parse(o.sound->sval[0], &sound)) {
+        printf("%s: %s\n", program_name, cli_sound_refusal(o.sound->sval[0]).c_str());
+        print_hint();
+        return 1;
+    }
+    if (!check_range(volume_option, o.volume->ival[0])) {
+        print_hint();
+        return 1;
+    }
     CliProfileChoice choice;
     std::string error;
     if (!cli_profile_read(o.profile->count > 0 ? o.profile->sval[0] : nullptr,
@@ -109,15 +123,17 @@ int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
         puts("No input file specified");
         return 1;
     }
-    *settings = {scale,
-                 freq,
-                 background,
-                 foreground,
-                 o.file->filename[0],
-                 std::move(choice),
-                 o.freq->count > 0,
-                 o.background->count > 0,
-                 o.foreground->count > 0};
+    *settings = {.scale = scale,
+                 .freq = freq,
+                 .background = background,
+                 .foreground = foreground,
+                 .file = o.file->filename[0],
+                 .sound = sound,
+                 .volume = o.volume->ival[0],
+                 .profile = std::move(choice),
+                 .freq_given = o.freq->count > 0,
+                 .background_given = o.background->count > 0,
+                 .foreground_given = o.foreground->count > 0};
     return 0;
 }
 
@@ -129,7 +145,7 @@ int command_line_read(int argc, char** argv, CommandLine* settings)
     return read_with_table(argc, argv, options, settings);
 }
 
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv)
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowSoundChoice* sound)
 {
     CommandLine c;
     if (command_line_read(argc, argv, &c) != 0)
@@ -144,8 +160,8 @@ int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** ar
     const bool readable = machine_read_program(c.file.c_str(), &program, &reason) == 0;
     const std::string unreadable = reason;  // kept: SDL's start-up may reuse strerror's text
     const std::span<const uint8_t> bytes(program.bytes.data(), readable ? program.size : 0);
-    const CliRunSettings settings = {c.freq, c.freq_given, c.background, c.background_given, c.foreground,
-                                     c.foreground_given};
+    const CliRunSettings settings = {c.freq,       c.freq_given,       c.background, c.background_given,
+                                     c.foreground, c.foreground_given};
     CliPlatform platform;
     std::string refusal;
     if (!cli_platform_settle(c.profile, settings, bytes, program_name, &platform, &refusal)) {
@@ -173,5 +189,9 @@ int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** ar
         return 1;
     }
     machine_load_program(m, program);
+    if (sound) {
+        sound->on = cli_sound_wanted(c.sound, platform.profile_name);
+        sound->volume = static_cast<uint8_t>(c.volume);
+    }
     return 0;
 }

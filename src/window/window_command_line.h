@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/cli_profile.h"
+#include "cli/cli_sound.h"
 
 #include <cstdint>
 #include <string>
@@ -16,12 +17,21 @@ struct CommandLine {
     int32_t background;
     int32_t foreground;
     std::string file;
+    CliSound sound = CliSound::by_profile;  // --sound
+    int32_t volume = 30;                    // --volume
     // --profile and --quirks, and which settings the command line gave: with
     // --profile=auto the program database gives the others.
-    CliProfileChoice profile;
-    bool freq_given;
-    bool background_given;
-    bool foreground_given;
+    CliProfileChoice profile = {};
+    bool freq_given = false;
+    bool background_given = false;
+    bool foreground_given = false;
+};
+
+// What the command line says of the buzzer: --sound, decided for the machine
+// being run, and --volume.
+struct WindowSoundChoice {
+    bool on = false;
+    uint8_t volume = 30;
 };
 
 // Reads the options without building anything: 0 with *settings filled for a
@@ -37,5 +47,7 @@ int command_line_read(int argc, char** argv, CommandLine* settings);
 // and the process id, loads the program and returns 0. Otherwise prints
 // help, errors, a refusal or the hint to standard output and returns 1, with
 // no window open; a file that cannot be read is reported after the window
-// opened, and then 1 is returned too.
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv);
+// opened, and then 1 is returned too. *sound, when given, receives the
+// buzzer's settings, for the machine in force.
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv,
+                       WindowSoundChoice* sound = nullptr);

@@ -12,16 +12,18 @@ inline const std::string missing_file = "/nonexistent-vantrel-dir/game.ch8";
 
 inline const std::string hint = "Use 'vantrel --help' for more information.\n";
 
-// Every line of the help before --profile and --quirks came stays, in its
-// order and with its words; the options add their usage tokens and lines.
+// Every line of the help stays, in its order and with its words, when an
+// option comes; the options add their usage tokens and lines.
 inline const std::string help_text =
-    "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] "
-    "[--profile=<name>] [--quirks=<list>] [--help] [<file>]\n"
+    "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] [--sound=on|off] "
+    "[--volume=<int>] [--profile=<name>] [--quirks=<list>] [--help] [<file>]\n"
     "\n"
     "  --scale=<int>       set how much to scale the video (default 4)\n"
     "  --freq=<int>        set how many instructions per second (default 800)\n"
     "  --background=<int>  set background color in format 0xRRGGBB (default 0x000000)\n"
     "  --foreground=<int>  set foreground color in format 0xRRGGBB (default 0xFFFFFF)\n"
+    "  --sound=on|off      the buzzer (default off on vantrel's machine, else on)\n"
+    "  --volume=<int>      set the buzzer's volume, 0 to 100 (default 30)\n"
     "  --profile=<name>    the machine to emulate, or auto (default vantrel)\n"
     "  --quirks=<list>     switch behaviours: +name or -name, e.g. -clip,+memory\n"
     "  --help              print this help and exit\n"
@@ -105,6 +107,15 @@ inline const std::vector<CommandLineCase> command_line_cases = {
      refusal("--background=0x1000000", "0x000000 to 0xFFFFFF"), false},
     {"foreground_0x1000000", {"--foreground=0x1000000", missing_file},
      refusal("--foreground=0x1000000", "0x000000 to 0xFFFFFF"), false},
+    {"volume_101", {"--volume=101", missing_file}, refusal("--volume=101", "0 to 100"), false},
+    {"volume_minus_1", {"--volume=-1", missing_file}, refusal("--volume=-1", "0 to 100"), false},
+    {"volume_garbage", {"--volume=loud", missing_file}, bad_argument("loud", "volume") + hint, false},
+    {"sound_neither_on_nor_off", {"--sound=yes", missing_file},
+     "vantrel: --sound=yes is neither on nor off\n" + hint, false},
+    {"sound_in_capitals", {"--sound=ON", missing_file}, "vantrel: --sound=ON is neither on nor off\n" + hint, false},
+    {"sound_empty", {"--sound=", missing_file}, "vantrel: option \"--sound=\" requires an argument\n" + hint, false},
+    {"sound_twice", {"--sound=on", "--sound=off", missing_file}, "vantrel: excess option --sound=off\n" + hint,
+     false},
 
     // Each integer option: empty, beyond 32 bits (also a value that would wrap
     // to a valid one if cut to 32 bits), negative, and garbage.
@@ -140,6 +151,8 @@ inline const std::vector<CommandLineCase> command_line_cases = {
     {"freq_1000000000", {"--freq=1000000000", missing_file}, load_missing, true},
     {"colours_at_edges", {"--background=0xFFFFFF", "--foreground=0", missing_file}, load_missing, true},
     {"colours_black_and_white", {"--background=0x000000", "--foreground=0xFFFFFF", missing_file}, load_missing, true},
+    {"sound_on_volume_0", {"--sound=on", "--volume=0", missing_file}, load_missing, true},
+    {"sound_off_volume_100", {"--sound=off", "--volume=100", missing_file}, load_missing, true},
     {"file_only", {missing_file}, load_missing, true},
 
     // --profile and --quirks: the runner's names; an unknown one is refused

@@ -12,9 +12,11 @@
 
 namespace {
 
+// The platforms other than vantrel's sound their buzzer; SDL's dummy audio
+// device takes it, as the tests have no other.
 ChildResult run_known(const std::vector<std::string>& args)
 {
-    return run_child(VANTREL_KNOWN_BINARY, "renamed-interpreter", args, 30.0);
+    return run_child(VANTREL_KNOWN_BINARY, "renamed-interpreter", args, 30.0, "dummy", {"SDL_AUDIODRIVER=dummy"});
 }
 
 struct HintCase {
@@ -98,7 +100,8 @@ TEST(VantrelUnknown, GetsNoHint)
         EXPECT_EQ(r.status, 0);
     }
     // And vantrel itself does not know the tests' programs.
-    const ChildResult real = run_child(vantrel_binary(), "vantrel", {database_program("exit_modern")});
+    const ChildResult real =
+        run_child(vantrel_binary(), "vantrel", {database_program("exit_modern")}, 30.0, "dummy", {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(real.out, "");
     EXPECT_EQ(real.status, 0);
 }

@@ -40,7 +40,7 @@ const char* kind_name(Kind k)
     return "";
 }
 
-enum class Tool { vantrel, asm_, dis, run_trace, run_screenshot };
+enum class Tool { vantrel, asm_, dis, run_trace, run_screenshot, run_audio };
 
 const char* tool_name(Tool t)
 {
@@ -50,6 +50,7 @@ const char* tool_name(Tool t)
     case Tool::dis: return "dis";
     case Tool::run_trace: return "run_trace";
     case Tool::run_screenshot: return "run_screenshot";
+    case Tool::run_audio: return "run_audio";
     }
     return "";
 }
@@ -110,9 +111,12 @@ protected:
         case Tool::asm_: return {"-o", out, path(succeeds ? "ok.asm" : "bad.asm")};
         case Tool::dis: return {"-o", out, program};
         case Tool::run_trace:
-        case Tool::run_screenshot: {
-            std::vector<std::string> a = {"--keys=@" + path("keys"),
-                                          (tool == Tool::run_trace ? "--trace=" : "--screenshot=") + out};
+        case Tool::run_screenshot:
+        case Tool::run_audio: {
+            const char* option = tool == Tool::run_trace   ? "--trace="
+                                 : tool == Tool::run_audio ? "--audio="
+                                                           : "--screenshot=";
+            std::vector<std::string> a = {"--keys=@" + path("keys"), option + out};
             if (!succeeds)
                 a.push_back(fails_late[0]);
             a.push_back(path("game.ch8"));
@@ -130,6 +134,7 @@ protected:
         case Tool::dis: return {path(succeeds ? "game.ch8" : "long.ch8"), "is the program file"};
         case Tool::run_trace: return {path("game.ch8"), "is the program file"};
         case Tool::run_screenshot: return {path("keys"), "is the key script"};
+        case Tool::run_audio: return {path("game.ch8"), "is the program file"};
         case Tool::vantrel: break;
         }
         return {};
@@ -138,7 +143,7 @@ protected:
     ChildResult run(Tool tool, const std::vector<std::string>& a) const
     {
         static const std::string binaries[] = {VANTREL_BINARY_BUILT_IN, VANTREL_ASM_BINARY, VANTREL_DIS_BINARY,
-                                               VANTREL_RUN_BINARY, VANTREL_RUN_BINARY};
+                                               VANTREL_RUN_BINARY, VANTREL_RUN_BINARY, VANTREL_RUN_BINARY};
         // From inside the folder, so that a file named "-" would show there.
         std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\"", dir.path(),
                                           binaries[static_cast<int>(tool)]};
@@ -282,7 +287,7 @@ TEST_P(Outputs, LeaveThePathAsTheTableSays)
 std::vector<Case> all_cases()
 {
     std::vector<Case> cases;
-    for (Tool tool : {Tool::vantrel, Tool::asm_, Tool::dis, Tool::run_trace, Tool::run_screenshot})
+    for (Tool tool : {Tool::vantrel, Tool::asm_, Tool::dis, Tool::run_trace, Tool::run_screenshot, Tool::run_audio})
         for (Kind kind : {Kind::regular, Kind::symlink, Kind::read_only, Kind::missing_folder, Kind::directory,
                           Kind::fifo, Kind::null_device, Kind::full_device, Kind::dash, Kind::input})
             for (bool succeeds : {true, false})

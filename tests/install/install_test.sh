@@ -159,7 +159,7 @@ check_manual() {
     # that the program itself enforces (taken from its refusal of -1).
     SDL_VIDEODRIVER=dummy "$binary" --help >"$scratch/help" 2>&1 || true
     options=$(sed -n 's/^  --\([a-z]*\)=<int>.*(default \([^)]*\))$/\1 \2/p' "$scratch/help")
-    [ "$(echo "$options" | wc -l)" = 4 ] || fail "expected four integer options in --help, found: $options"
+    [ "$(echo "$options" | wc -l)" = 5 ] || fail "expected five integer options in --help, found: $options"
     echo "$options" | while read -r name default; do
         refusal=$(SDL_VIDEODRIVER=dummy "$binary" "--$name=-1" 2>&1 || true)
         range=$(echo "$refusal" | sed -n 's/.* is out of range (\(.*\))$/\1/p')
@@ -170,6 +170,9 @@ check_manual() {
         esac
     done || failures=$((failures + 1))
     case $text in *"--help"*) ;; *) fail "the page does not mention --help" ;; esac
+    for option in $(sed -n 's/^  \(--[a-z]*\).*/\1/p' "$scratch/help"); do
+        case $text in *"$option"*) ;; *) fail "the page does not describe $option" ;; esac
+    done
     check_profiles_on_page "$scratch/help"
 
     # The keypad picture: each keyboard row beside the CHIP-8 keys it gives.

@@ -79,6 +79,13 @@ const std::vector<CommandCase> refused = {
     {"poke_address", {"--poke=1=1", "--poke=0x1000=1", "@menu"},
      "vantrel-run: --poke=0x1000=1: address 0x1000 is out of range (0x000 to 0xFFF)\n"},
     {"poke_byte", {"--poke=0x1FF=300", "@menu"}, "vantrel-run: --poke=0x1FF=300: byte 300 is out of range (0 to 255)\n"},
+    {"sound_neither_on_nor_off", {"--sound=1", "@menu"}, refusal("--sound=1 is neither on nor off")},
+    {"sound_twice", {"--sound=on", "--sound=on", "@menu"}, "vantrel-run: excess option --sound=on\n" + hint},
+    {"volume_101", {"--volume=101", "@menu"}, refusal("--volume=101 is out of range (0 to 100)")},
+    {"volume_negative", {"--volume=-5", "@menu"}, refusal("--volume=-5 is out of range (0 to 100)")},
+    {"audio_empty", {"--audio=", "@menu"}, "vantrel-run: option \"--audio=\" requires an argument\n" + hint},
+    {"audio_longer_than_a_wav_file_holds", {"--seconds=48696", "--audio=/nonexistent-vantrel-dir/a.wav", "@menu"},
+     refusal("--audio: a WAV file holds at most 48695 s of sound, less than --seconds asks for")},
 
     // Profiles and quirks: an unknown name is refused with the known ones.
     {"profile_unknown", {"--profile=chip49", "@menu"},
@@ -133,7 +140,8 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out.rfind("usage: vantrel-run [--freq=<int>] [--seconds=<real>] [--steps=<int>] [--until-idle] "
                               "[--keys=<script>] [--poke=<addr>=<byte>]... [--seed=<int>] [--profile=<name>] "
-                              "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] [--scale=<int>] "
+                              "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] "
+                              "[--audio=<file>] [--sound=on|off] [--volume=<int>] [--scale=<int>] "
                               "[--background=<int>] [--foreground=<int>] [--help] [--version] <file>\n\n",
                               0),
                   0u)
@@ -147,6 +155,9 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                                  "  schip-1.0, or auto: the platform that the program database names for the\n  file.\n",
                                  "\nQuirks: vf-reset, memory, memory-by-x, display-wait, clip, shift, jump.\n",
                                  "  --quirks=<list>        switch behaviours: +name or -name, e.g. -clip,+memory\n",
+                                 "  --audio=<file>         write the run's sound as a WAV file\n",
+                                 "  --sound=on|off         the buzzer in --audio (default off on profile vantrel)\n",
+                                 "  --volume=<int>         the buzzer's volume in --audio, 0 to 100 (default 30)\n",
                                  "  --scale=<int>          pixels per 128x64 cell in pictures (default 4)\n",
                                  "  <file>                 the program file to run\n"})
             EXPECT_NE(r.out.find(line), std::string::npos) << line;
@@ -159,7 +170,7 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                 EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
             }
         }
-        EXPECT_EQ(lines, 20u);
+        EXPECT_EQ(lines, 23u);
     }
 }
 

@@ -24,6 +24,7 @@ Machine sample_machine()
     m.user_flags = {1, 2, 3, 4, 5, 6, 7, 8};
     m.display.hires = 1;
     m.instructions_per_second = 1800;
+    m.pitch = 64;
     return m;
 }
 
@@ -43,6 +44,7 @@ TEST(StateJson, HoldsTheRunAndTheMachineOnOneLine)
     const RunResult r = {RunEnd::exit_word, 1234, 1540, 0, 0};
     EXPECT_EQ(state_json(&m, r, platform_named("vantrel")),
               "{\"ended\":\"00FD\",\"steps\":1234,\"ms\":1540,\"pc\":582,\"i\":2748,\"sp\":2,\"dt\":60,\"st\":5,"
+              "\"pitch\":64,\"pattern\":null,"
               "\"v\":[0,17,34,51,68,85,102,119,136,153,170,187,204,221,238,255],\"stack\":[514,784],"
               "\"mode\":\"128x64\",\"keys\":[4,15],\"user_flags\":[1,2,3,4,5,6,7,8],"
               "\"profile\":\"vantrel\",\"quirks\":[\"shift\"],\"freq\":1800,\"source\":\"default\"}\n");
@@ -60,6 +62,7 @@ TEST(StateJson, NamesEachEndAndTheLowResolutionMode)
     for (const auto& [end, name] : ends)
         EXPECT_EQ(state_json(&m, {end, 0, 0, 0, 0}, platform_named("vantrel")),
                   "{\"ended\":\"" + name + "\",\"steps\":0,\"ms\":0,\"pc\":512,\"i\":0,\"sp\":0,\"dt\":0,\"st\":0,"
+                  "\"pitch\":0,\"pattern\":null,"
                   "\"v\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"stack\":[],\"mode\":\"64x32\",\"keys\":[],"
                   "\"user_flags\":[0,0,0,0,0,0,0,0],\"profile\":\"vantrel\",\"quirks\":[\"shift\"],\"freq\":0,"
                   "\"source\":\"default\"}\n");
@@ -73,6 +76,20 @@ TEST(StateJson, ShowsNoMoreThanTheFifteenLiveEntriesOfAnOverfullStack)
         m.stack[i] = i;
     const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, platform_named("vantrel"));
     EXPECT_NE(json.find("\"stack\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15],"), std::string::npos) << json;
+}
+
+// The buzzer's voice: the pattern once a program has loaded one, as its 16
+// bytes in the order they play, and the pitch.
+TEST(StateJson, ShowsTheBuzzersPitchAndALoadedPattern)
+{
+    Machine m = sample_machine();
+    m.pattern_loaded = true;
+    m.pattern = {255, 0, 1, 2, 4, 8, 16, 32, 64, 128, 170, 85, 15, 240, 0, 7};
+    m.pitch = 112;
+    const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, platform_named("vantrel"));
+    EXPECT_NE(json.find(",\"st\":5,\"pitch\":112,\"pattern\":[255,0,1,2,4,8,16,32,64,128,170,85,15,240,0,7],\"v\":"),
+              std::string::npos)
+        << json;
 }
 
 // The quirks in force, in the order of their table, whatever the profile.

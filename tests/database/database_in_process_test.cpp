@@ -64,7 +64,7 @@ protected:
 
     // parse_command_line on these words ("@name": a program of the tests'
     // database); returns its result, what it printed into *out.
-    int parse(std::vector<std::string> args, std::string* out)
+    int parse(std::vector<std::string> args, std::string* out, WindowSoundChoice* sound = nullptr)
     {
         std::vector<std::string> words = {"vantrel"};
         for (std::string& a : args)
@@ -74,7 +74,8 @@ protected:
             argv.push_back(w.data());
         argv.push_back(nullptr);
         testing::internal::CaptureStdout();
-        const int result = parse_command_line(machine.get(), &picture, static_cast<int>(words.size()), argv.data());
+        const int result =
+            parse_command_line(machine.get(), &picture, static_cast<int>(words.size()), argv.data(), sound);
         *out = testing::internal::GetCapturedStdout();
         return result;
     }
@@ -140,6 +141,32 @@ TEST_F(AutoCommandLine, WithoutAutoAKnownProgramGetsTheHintBeforeTheWindowAndVan
     EXPECT_EQ(machine->instructions_per_second, 800);
     EXPECT_EQ(rgb_of(picture.surface, picture.colours[0]), 0x000000u);
     EXPECT_EQ(rgb_of(picture.surface, picture.colours[1]), 0xFFFFFFu);
+}
+
+// The buzzer sounds by default on every machine but vantrel's own: the one
+// in force, whether named or found in the database.
+TEST_F(AutoCommandLine, TheBuzzersDefaultFollowsTheMachineInForce)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool on;
+    };
+    const Case cases[] = {
+        {{"@known_modern"}, false},
+        {{"--profile=chip48", "@not_known"}, true},
+        {{"--profile=auto", "@known_modern"}, true},
+        {{"--profile=auto", "@not_known"}, false},
+        {{"--profile=auto", "--sound=off", "@known_modern"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        SetUp();
+        std::string out;
+        WindowSoundChoice sound;
+        ASSERT_EQ(parse(c.args, &out, &sound), 0);
+        EXPECT_EQ(sound.on, c.on);
+        TearDown();
+    }
 }
 
 TEST_F(AutoCommandLine, APlatformNoProfileRunsOpensNoWindow)

@@ -24,11 +24,14 @@ appdir = $(PREFIX)/share/applications
 mimedir = $(PREFIX)/share/mime
 icondir = $(PREFIX)/share/icons/hicolor/scalable/apps
 metainfodir = $(PREFIX)/share/metainfo
+# The programs carry a table made from the CHIP-8 program database, whose MIT notice goes with them.
+docdir = $(PREFIX)/share/doc/vantrel
 APP_ID = io.github.vantrel.Vantrel
 page_path = $(mandir)/man$(subst .,,$(suffix $(1)))/$(1)
 INSTALLED = $(foreach page,$(PROGRAM_PAGES),$(bindir)/$(basename $(page)) $(call page_path,$(page))) \
 	$(appdir)/vantrel.desktop $(mimedir)/packages/vantrel.xml $(icondir)/vantrel.svg \
-	$(metainfodir)/$(APP_ID).metainfo.xml
+	$(metainfodir)/$(APP_ID).metainfo.xml \
+	$(docdir)/chip-8-database/LICENSE.md
 
 # Our own builds treat warnings as errors; a plain CMake build does not.
 CONFIGURE = cmake -S . -DVANTREL_WERROR=ON
@@ -200,6 +203,7 @@ install-files:
 	install -m 644 packaging/vantrel-mime.xml $(DESTDIR)$(mimedir)/packages/vantrel.xml
 	install -m 644 packaging/vantrel.svg $(DESTDIR)$(icondir)/vantrel.svg
 	install -m 644 packaging/vantrel.metainfo.xml $(DESTDIR)$(metainfodir)/$(APP_ID).metainfo.xml
+	install -m 644 third_party/chip-8-database/LICENSE.md $(DESTDIR)$(docdir)/chip-8-database/LICENSE.md
 	@$(MAKE) --no-print-directory refresh-desktop-caches
 
 uninstall:

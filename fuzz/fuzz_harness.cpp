@@ -15,19 +15,28 @@ namespace {
 // Stops the run at the step budget; no MachineStep has this value.
 constexpr int budget_spent = 64;
 
+// The profile of the settings byte. Bits 4-5 name the first four profiles,
+// as they always did; bit 3 the next four, as far as there are profiles.
+const MachineProfile& profile_of(uint8_t settings)
+{
+    const size_t profile = (settings >> 4 & 0x3) | (settings & 0x08) >> 1;
+    return machine_profiles()[profile % machine_profiles().size()].profile;
+}
+
 void harness_reset(Machine* m, uint8_t settings)
 {
     machine_reset(m, fuzz_instructions_per_second);
     // A fixed seed keeps every input reproducible.
     machine_seed_random(m, 1);
     m->display.hires = settings & 0x01;
-    m->profile = settings & 0x08 ? *machine_profile_named("xo-chip") : machine_profiles()[settings >> 4 & 0x3].profile;
+    m->profile = profile_of(settings);
     const auto flip = [m](MachineQuirk q) {
         machine_profile_set_quirk(&m->profile, q, !machine_profile_has_quirk(m->profile, q));
     };
     if (settings & 0x40) {
         flip(MachineQuirk::clip);
         flip(MachineQuirk::shift);
+        flip(MachineQuirk::memory_by_x);
     }
     if (settings & 0x80) {
         flip(MachineQuirk::memory);
@@ -116,7 +125,7 @@ FuzzRun fuzz_run_program(const uint8_t* data, size_t size)
         settings = data[size - 3];
         key_mask = static_cast<uint16_t>(data[size - 2] << 8 | data[size - 1]);
     }
-    if (!(settings & 0x08) && size > machine_max_program_size)
+    if (size > machine_program_limit(profile_of(settings)))
         return {FuzzStop::refused, 0};
 
     static Machine m;

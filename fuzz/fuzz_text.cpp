@@ -3,14 +3,15 @@
 
 #include "asm/assembler.h"
 #include "asm/disassembler.h"
+#include "cli/cli_profile.h"
 #include "machine/machine_memory.h"
 #include "runner/key_script.h"
 #include "runner/poke.h"
-#include "runner/profile_option.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,28 +83,55 @@ int fuzz_options(const uint8_t* data, size_t size)
 
     // The first line names the profile, the rest are its quirks.
     const size_t line_end = text.find('\n');
-    const std::string_view name = text.substr(0, line_end);
-    const std::string_view quirks = line_end == std::string_view::npos ? "" : text.substr(line_end + 1);
-    MachineProfile profile{};
-    if (!profile_option_parse(name, quirks, &profile, &error)) {
+    // As a command line gives them: words end at a NUL.
+    std::string name(text.substr(0, line_end));
+    std::string quirks(line_end == std::string_view::npos ? "" : text.substr(line_end + 1));
+    name.resize(std::strlen(name.c_str()));
+    quirks.resize(std::strlen(quirks.c_str()));
+    CliProfileChoice choice;
+    if (!cli_profile_read(name.c_str(), quirks.empty() ? nullptr : quirks.c_str(), &choice, &error)) {
         if (error.empty())
             fuzz_fault("quirks", "a refusal without a reason", std::string(text).c_str());
         return 0;
     }
-    // Every quirk the list names is as its last mention says, every other as
-    // the profile has it.
-    const MachineProfile* base = machine_profile_named(name);
+    // auto runs a file the database does not know on vantrel's machine.
+    const MachineProfile* base = machine_profile_named(name == "auto" ? "vantrel" : name);
     if (!base)
-        fuzz_fault("quirks", "a profile accepted under an unknown name", std::string(name).c_str());
-    for (const MachineQuirkName& q : machine_quirks()) {
-        bool expected = machine_profile_has_quirk(*base, q.quirk);
+        fuzz_fault("quirks", "a profile accepted under an unknown name", name.c_str());
+    MachineProfile profile = *base;
+    cli_profile_switch(&profile, choice.quirks);
+    // Every quirk the list names is as its last mention says, every other as
+    // the profile has it; but the two memory quirks are one choice of three:
+    // memory-by-x on takes memory with it, and memory off takes memory-by-x.
+    const auto items = [&quirks](auto each) {
         for (size_t start = 0; start < quirks.size();) {
             const size_t comma = std::min(quirks.find(',', start), quirks.size());
-            const std::string_view item = quirks.substr(start, comma - start);
-            if (item.substr(1) == q.name)
-                expected = item[0] == '+';
+            const std::string_view item = std::string_view(quirks).substr(start, comma - start);
+            each(item.substr(1), item[0] == '+');
             start = comma + 1;
         }
+    };
+    bool memory = machine_profile_has_quirk(*base, MachineQuirk::memory);
+    bool by_x = machine_profile_has_quirk(*base, MachineQuirk::memory_by_x);
+    items([&](std::string_view quirk, bool on) {
+        if (quirk == "memory") {
+            memory = on;
+            by_x = on && by_x;
+        } else if (quirk == "memory-by-x") {
+            memory = on || memory;
+            by_x = on;
+        }
+    });
+    for (const MachineQuirkName& q : machine_quirks()) {
+        bool expected = machine_profile_has_quirk(*base, q.quirk);
+        items([&](std::string_view quirk, bool on) {
+            if (quirk == q.name)
+                expected = on;
+        });
+        if (q.quirk == MachineQuirk::memory)
+            expected = memory;
+        if (q.quirk == MachineQuirk::memory_by_x)
+            expected = by_x;
         if (machine_profile_has_quirk(profile, q.quirk) != expected)
             fuzz_fault("quirks", "a quirk not as the list says", std::string(text).c_str());
     }

@@ -6,7 +6,8 @@
 #     sprites across the screen's edge at 60000/s, and an XO-CHIP game's
 #     frames on both planes at 60000/s;
 #   - the instruction rate achieved over about 10 s against 200 * (rate / 200),
-#     at 800/s and 1100/s and for the three fast loads;
+#     at 800/s and 1100/s and for the three fast loads, and against the rate
+#     itself on two frame-based profiles;
 #   - the highest rate with --freq=1000000000, next to what the window's input poll alone
 #     manages on the same display;
 #   - how long vantrel takes to end when its X server dies
@@ -14,8 +15,8 @@
 #   - what the sound costs: CPU time per wall second of a program that keeps
 #     the buzzer on at 800/s, with --sound=off and --sound=on in turn.
 # Usage: tools/bench-process.sh [build directory, default build-bench]
-# The build directory must hold vantrel, vantrel-asm, vantrel-poll-rate,
-# vantrel-window-updates and vantrel-xo-window.
+# The build directory must hold vantrel, vantrel-asm, vantrel-poll-rate and
+# vantrel-window-updates.
 set -eu
 
 build=${1:-build-bench}
@@ -23,9 +24,8 @@ vantrel=$build/vantrel
 assembler=$build/vantrel-asm
 poll_rate=$build/vantrel-poll-rate
 window_updates=$build/vantrel-window-updates
-xo_window=$build/vantrel-xo-window
 programs=$(dirname "$0")/../bench/process
-for tool in "$vantrel" "$assembler" "$poll_rate" "$window_updates" "$xo_window"; do
+for tool in "$vantrel" "$assembler" "$poll_rate" "$window_updates"; do
     [ -x "$tool" ] || { echo "vantrel: $tool is missing; build $build first"; exit 1; }
 done
 
@@ -47,15 +47,10 @@ DISPLAY=$display
 export DISPLAY
 unset SDL_VIDEODRIVER
 
-# The player of each load: vantrel, or for XO-CHIP programs vantrel with its
-# xo-chip profile (vantrel --profile=xo-chip, or where vantrel has no such
-# option vantrel-xo-window, its start-up and window with that profile).
+# The player of each load: vantrel, or for XO-CHIP programs vantrel on its
+# xo-chip machine.
 player=$vantrel
-if "$vantrel" --help | grep -q -- '--profile'; then
-    xo_player="$vantrel --profile=xo-chip"
-else
-    xo_player=$xo_window
-fi
+xo_player="$vantrel --profile=xo-chip"
 
 now_ns() { date +%s%N; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -151,19 +146,29 @@ run_ns() {  # <program.ch8> <options...>
 
 # The rate over the difference of a short and a long run, so that start-up
 # and shut-down cancel out; three pairs, after one run to warm the caches.
-achieved_rate() {  # <freq>
+# With a profile (one of the frame-based ones that have 00FD), the rate is
+# spread over the frames of a second and is expected exactly.
+achieved_rate() {  # <freq> [profile]
     expected=$((200 * ($1 / 200)))
+    profile_option=""
+    if [ -n "${2:-}" ]; then
+        expected=$1
+        profile_option=--profile=$2
+    fi
     n1=$(count_program 132 1 1 "$work/short.ch8")
     n2=$(count_program 132 $((10 * expected / 399)) 1 "$work/long.ch8")
-    run_ns "$work/short.ch8" "--freq=$1" >/dev/null
+    # shellcheck disable=SC2086
+    run_ns "$work/short.ch8" "--freq=$1" $profile_option >/dev/null
     rates=""
     for _ in 1 2 3; do
-        t1=$(run_ns "$work/short.ch8" "--freq=$1")
-        t2=$(run_ns "$work/long.ch8" "--freq=$1")
+        # shellcheck disable=SC2086
+        t1=$(run_ns "$work/short.ch8" "--freq=$1" $profile_option)
+        # shellcheck disable=SC2086
+        t2=$(run_ns "$work/long.ch8" "--freq=$1" $profile_option)
         rates="$rates $(awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" 'BEGIN { printf "%.3f", n / (t / 1e9) }')"
     done
-    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v f="$1" -v e="$expected" -v n="$((n2 - n1))" \
-        '{ printf "rate  --freq=%-5s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
+    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v f="$1" -v e="$expected" -v n="$((n2 - n1))" -v p="${2:+ --profile=$2}" \
+        '{ printf "rate  --freq=%-5s%s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, p, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
 }
 
 # The rate of a load that ends after a number of rounds set by its
@@ -204,6 +209,8 @@ cpu_share "a sprite every instruction, OpenGL present (*)" "$programs/draw_every
 echo "      (*) with $opengl_present"
 achieved_rate 800
 achieved_rate 1100
+achieved_rate 800 schip-modern
+achieved_rate 1100 schip-1.0
 load_rate "hardly drawing" "$programs/sparse.asm" 30000 1541 10 205
 load_rate "sprites across the edge" "$programs/wrapping.asm" 60000 7170 4 88
 player=$xo_player

@@ -2,7 +2,7 @@
 ; over it, plane masks, sprites of one and two planes, scrolls up and down,
 ; register ranges to and from memory past 0xFFF, the sound's pattern and
 ; pitch, 16 flag bytes and a change of mode, then code past 0xFFF.
-; Settings byte 0x08: the xo-chip profile, 64x32 mode, scale 1, no keys.
+; Settings byte 0x38: the xo-chip profile, 64x32 mode, scale 1, no keys.
         PROFILE xo-chip
         LD I, LONG sprite
         PLANE 3
@@ -76,4 +76,4 @@ sprite: DB 0xFF, 0x81, 0x81, 0xFF, 0x3C, 0x42, 0x42, 0x3C
         LD V7, 7
         EXIT
 far:    DB 0, 0, 0, 0
-        DB 0x08, 0x00, 0x00
+        DB 0x38, 0x00, 0x00

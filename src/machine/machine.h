@@ -77,6 +77,30 @@ inline uint32_t machine_reachable_memory(const Machine& m)
     return m.profile.xo_chip ? machine_memory_size : machine_classic_memory_size;
 }
 
+// The most bytes a program file may hold on the machine of `profile`: 3584,
+// or 65024 under XO-CHIP.
+inline size_t machine_program_limit(const MachineProfile& profile)
+{
+    return profile.xo_chip ? machine_max_xo_program_size : machine_max_program_size;
+}
+
+// A program file's bytes, read but not yet loaded: a front end that looks at
+// the file before it builds the machine (its SHA-1 in the program database)
+// loads the very bytes it looked at.
+struct MachineProgram {
+    std::array<uint8_t, machine_max_xo_program_size> bytes;
+    size_t size;
+};
+
+// machine_load_rom in two halves. Reading the file takes at most `most`
+// bytes, with the same results and reasons (after a failure *program holds
+// nothing of use); a front end that does not know the profile yet reads with
+// the largest limit. Loading puts the bytes at 0x200, or returns 1 with
+// *reason when they are more than the profile of m allows (set it first).
+int machine_read_program(const char* path, MachineProgram* program, const char** reason = nullptr,
+                         size_t most = machine_max_program_size);
+int machine_load_program(Machine* m, const MachineProgram& program, const char** reason = nullptr);
+
 // Executes one instruction and says what it did. Never ends the process.
 // The interpreter comes in two builds, one for XO-CHIP and one for every
 // other platform; the choice is made here, inlined in the caller, where it

@@ -10,7 +10,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
+
+namespace {
+
+// A file longer than `limit` bytes, the most that the platform's memory takes.
+const char* too_long_reason(size_t limit)
+{
+    return limit > machine_max_program_size ? "is longer than 65024 bytes, the most that fits in memory"
+                                            : "is longer than 3584 bytes, the most that fits in memory";
+}
+
+}  // namespace
 
 void machine_reset(Machine* m, int32_t instructions_per_second)
 {
@@ -37,7 +48,7 @@ void machine_reset(Machine* m, int32_t instructions_per_second)
     display_reset(&m->display);
 }
 
-int machine_load_rom(Machine* m, const char* path, const char** reason)
+int machine_read_program(const char* path, MachineProgram* program, const char** reason, size_t most)
 {
     const char* dummy;
     if (!reason)
@@ -70,22 +81,43 @@ int machine_load_rom(Machine* m, const char* path, const char** reason)
     }
     // The bytes read decide, not the size stat reports: files under /proc say 0
     // and those under /sys 4096, whatever they hold. One byte more than fits
-    // tells a file that is too long, and memory stays untouched until then.
-    const bool xo = m->profile.xo_chip;
-    const size_t most = xo ? machine_max_xo_program_size : machine_max_program_size;
-    std::vector<uint8_t> buffer(most + 1);
-    size_t got = fread(buffer.data(), 1, buffer.size(), f);
-    bool failed = ferror(f);
+    // tells a file that is too long.
+    const size_t limit = std::min(most, program->bytes.size());
+    const size_t got = fread(program->bytes.data(), 1, limit, f);
+    const bool longer = got == limit && fgetc(f) != EOF;
+    const bool failed = ferror(f);
     fclose(f);
     if (failed) {
         *reason = "cannot be read";
         return 1;
     }
-    if (got > most) {
-        *reason = xo ? "is longer than 65024 bytes, the most that fits in memory"
-                     : "is longer than 3584 bytes, the most that fits in memory";
+    if (longer) {
+        *reason = too_long_reason(limit);
         return 1;
     }
-    std::copy(buffer.begin(), buffer.begin() + got, m->memory.begin() + machine_program_start);
+    program->size = got;
     return 0;
+}
+
+int machine_load_program(Machine* m, const MachineProgram& program, const char** reason)
+{
+    const size_t limit = machine_program_limit(m->profile);
+    if (program.size > limit) {
+        if (reason)
+            *reason = too_long_reason(limit);
+        return 1;
+    }
+    std::copy(program.bytes.begin(), program.bytes.begin() + program.size, m->memory.begin() + machine_program_start);
+    return 0;
+}
+
+int machine_load_rom(Machine* m, const char* path, const char** reason)
+{
+    // Memory stays untouched unless the whole file was read. The reading
+    // takes no more than the profile allows, so a file too long for it is
+    // refused with its own limit.
+    const auto program = std::make_unique<MachineProgram>();
+    if (machine_read_program(path, program.get(), reason, machine_program_limit(m->profile)) != 0)
+        return 1;
+    return machine_load_program(m, *program, reason);
 }

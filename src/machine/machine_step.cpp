@@ -342,7 +342,8 @@ uint8_t last_flag(const Machine* m, uint8_t x)
 
 // Group F: timers, keys, I and the memory and flag-store copies. The original
 // CHIP-8 has neither the large font nor the flag store, and leaves I past the
-// bytes that Fx55 and Fx65 copy.
+// bytes that Fx55 and Fx65 copy; CHIP-48 and SUPER-CHIP 1.0 leave it on the
+// last of them.
 template <bool Xo>
 MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
 {
@@ -382,13 +383,13 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
         for (uint32_t i = 0; i <= x; ++i)
             memory_at<Xo>(m, m->I + i) = m->V[i];
         if (m->profile.memory_moves_i)
-            m->I += x + 1;
+            m->I += m->profile.memory_by_x ? x : x + 1;
         break;
     case 0x65:                                              // Fx65  V0..Vx := [I..I+x]
         for (uint32_t i = 0; i <= x; ++i)
             m->V[i] = memory_at<Xo>(m, m->I + i);
         if (m->profile.memory_moves_i)
-            m->I += x + 1;
+            m->I += m->profile.memory_by_x ? x : x + 1;
         break;
     case 0x75: {                                            // Fx75  flags := V0..Vx (x <= 7)
         if (chip8_only) return step_undefined;

@@ -1,5 +1,6 @@
 // vantrel-run: runs a CHIP-8 / SUPER-CHIP program without a window, on an
 // emulated clock, and reports the screen, the state and how the run ended.
+#include "cli/cli_platform.h"
 #include "files/files.h"
 #include "machine/machine.h"
 #include "machine/machine_decode.h"
@@ -69,16 +70,36 @@ std::string ending_text(const RunResult& r, bool xo)
 int run(const RunOptions& o)
 {
     static Machine machine;
-    machine_reset(&machine, o.freq);
-    machine_seed_random(&machine, o.seed);
-    machine.profile = o.profile;
+    static MachineProgram program;
     const char* reason = "";
-    if (machine_load_rom(&machine, o.file.c_str(), &reason) != 0) {
+    if (machine_read_program(o.file.c_str(), &program, &reason, cli_profile_program_limit(o.profile)) != 0) {
         report("cannot load program file '" + o.file + "': " + reason);
         return 1;
     }
-    for (const Poke& p : o.pokes)
+    CliPlatform platform;
+    std::string refusal;
+    if (!cli_platform_settle(o.profile, o.settings, {program.bytes.data(), program.size}, run_program_name,
+                             &platform, &refusal)) {
+        report(refusal);
+        return 1;
+    }
+    machine_reset(&machine, platform.freq);
+    machine_seed_random(&machine, o.seed);
+    machine.profile = platform.profile;
+    if (machine_load_program(&machine, program, &reason) != 0) {
+        report("cannot load program file '" + o.file + "': " + reason);
+        return 1;
+    }
+    for (const Poke& p : o.pokes) {
+        if (p.address >= machine_reachable_memory(machine)) {
+            char text[96];
+            snprintf(text, sizeof text, "--poke: address 0x%X is past the memory of profile %s (0x000 to 0xFFF)",
+                     p.address, platform.profile_name.c_str());
+            report(text);
+            return 1;
+        }
         machine.memory[p.address] = p.value;
+    }
 
     std::string why;
     FilesOutput trace_file;
@@ -96,7 +117,7 @@ int run(const RunOptions& o)
     RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
     // A machine that does not sound still has its run's length of silence.
     SoundScore sound;
-    if (!o.audio.empty() && cli_sound_wanted(o.sound, o.profile_name)) {
+    if (!o.audio.empty() && cli_sound_wanted(o.sound, platform.profile_name)) {
         limits.sound = &sound;
         limits.volume = static_cast<uint8_t>(o.volume);
     }
@@ -110,15 +131,18 @@ int run(const RunOptions& o)
     if (o.screen)
         fputs(screen_text(&machine.display).c_str(), stdout);
     if (o.state)
-        fputs(state_json(&machine, result, o.profile_name).c_str(), stdout);
-    report(ending_text(result, machine.profile.xo_chip));
+        fputs(state_json(&machine, result, platform).c_str(), stdout);
+    const std::string origin = cli_platform_origin(platform);
+    report(ending_text(result, machine.profile.xo_chip) + (origin.empty() ? "" : "; " + origin));
     if (!trace_error.empty()) {
         report(trace_error);
         failed = true;
     }
 
     std::string error;
-    const ScreenLook look = {o.scale, o.palette};
+    // The platform's colours stand for C0 and C1 (the database's, unless the
+    // command line gave them); C2 and C3 are the command line's.
+    const ScreenLook look = {o.scale, {platform.background, platform.foreground, o.palette[2], o.palette[3]}};
     if (!o.expect.empty()) {
         int differing = 0;
         if (!screen_png_compare(&machine.display, look, o.expect, &differing, &error)) {

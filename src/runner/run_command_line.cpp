@@ -3,9 +3,9 @@
 
 #include "cli/cli.h"
 #include "cli/cli_palette.h"
+#include "cli/cli_profile.h"
 #include "cli/int_option.h"
 #include "files/files.h"
-#include "runner/profile_option.h"
 #include "sound/sound_score.h"
 
 #include <argtable2.h>
@@ -102,7 +102,7 @@ struct Table {
     arg_str* keys = arg_str0(nullptr, "keys", "<script>", "T+K presses key K at T s, T-K releases it; @FILE");
     arg_str* poke = arg_strn(nullptr, "poke", "<addr>=<byte>", 0, 4096, "write a byte to memory after loading");
     arg_int* seed = arg_int0(nullptr, "seed", "<int>", "seed of the random numbers (default 1)");
-    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "platform, as chip8 or xo-chip (default vantrel)");
+    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "the platform's profile, or auto (default vantrel)");
     arg_str* quirks = arg_str0(nullptr, "quirks", "<list>", "switch behaviours: +name or -name, e.g. -clip,+memory");
     arg_str* trace = arg_str0(nullptr, "trace", "<file>", "one line per instruction to a file (- for stdout)");
     arg_lit* screen = arg_lit0(nullptr, "screen", "print the final screen as text");
@@ -253,6 +253,7 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
         printf("Runs a CHIP-8 program without a window, on an emulated clock, and reports\n"
                "the screen, the machine state and how the run ended.\n\n");
         arg_print_glossary(stdout, t.entries, "  %-22s %s\n");
+        cli_profile_print_names(stdout);
         printf("\nExit status: 0 when the run ended by its time, its steps, idling or 00FD;\n"
                "1 for a command-line or file error or an undefined instruction;\n"
                "3 when the screen differs from --expect.\n");
@@ -307,7 +308,6 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->max_steps = t.steps->count > 0 ? static_cast<uint64_t>(t.steps->ival[0]) : UINT64_MAX;
     o->until_idle = t.until_idle->count > 0;
     o->seed = static_cast<uint32_t>(t.seed->ival[0]);
-    o->profile_name = t.profile->count > 0 ? t.profile->sval[0] : "vantrel";
     o->trace = text_or_empty(t.trace);
     o->screen = t.screen->count > 0;
     o->state = t.state->count > 0;
@@ -317,13 +317,15 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     if (!check_audio(t, o))
         return 1;
 
+    // A palette names C0 and C1 as --background and --foreground do.
+    const bool palette_given = t.palette->count > 0;
+    o->settings = {o->freq, t.freq->count > 0, o->palette[0], t.background->count > 0 || palette_given,
+                   o->palette[1], t.foreground->count > 0 || palette_given};
+
     std::string error;
-    const std::string quirks = text_or_empty(t.quirks);
-    if (!profile_option_parse(o->profile_name, quirks, &o->profile, &error)) {
-        if (!machine_profile_named(o->profile_name))
-            return refuse("--profile=" + o->profile_name + ": " + error);
-        return refuse("--quirks=" + quirks + ": " + error);
-    }
+    if (!cli_profile_read(t.profile->count > 0 ? t.profile->sval[0] : nullptr,
+                          t.quirks->count > 0 ? t.quirks->sval[0] : nullptr, &o->profile, &error))
+        return refuse(error);
     const std::string key_file = t.keys->count > 0 && t.keys->sval[0][0] == '@' ? t.keys->sval[0] + 1 : "";
     if (!check_outputs(*o, key_file))
         return 1;
@@ -333,7 +335,7 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->pokes.clear();
     for (int i = 0; i < t.poke->count; ++i) {
         Poke p{};
-        if (!poke_parse(t.poke->sval[i], &p, &error, o->profile.xo_chip))
+        if (!poke_parse(t.poke->sval[i], &p, &error, cli_profile_may_be_xo_chip(o->profile)))
             return refuse(std::string("--poke=") + t.poke->sval[i] + ": " + error);
         o->pokes.push_back(p);
     }

@@ -5,6 +5,7 @@
 #include "machine/machine_decode.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -31,9 +32,31 @@ void add_array(std::string* out, const char* name, const T* values, size_t count
     *out += "],";
 }
 
+// A JSON string of `text`: the quote, the backslash and the control
+// characters escaped, everything else (UTF-8 included) as it is.
+void add_string(std::string* out, const char* name, std::string_view text)
+{
+    *out += '"';
+    *out += name;
+    *out += "\":\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            *out += '\\';
+            *out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            *out += escape;
+        } else {
+            *out += c;
+        }
+    }
+    *out += "\",";
+}
+
 }  // namespace
 
-std::string state_json(const Machine* m, const RunResult& result, std::string_view profile_name)
+std::string state_json(const Machine* m, const RunResult& result, const CliPlatform& platform)
 {
     std::string out = "{\"ended\":\"";
     out += run_end_name(result.end);
@@ -84,7 +107,7 @@ std::string state_json(const Machine* m, const RunResult& result, std::string_vi
     add_array(&out, "user_flags", m->user_flags.data(), xo ? m->user_flags.size() : 8);
     // Names only: none of them needs escaping.
     out += "\"profile\":\"";
-    out += profile_name;
+    out += platform.profile_name;
     out += "\",\"quirks\":[";
     bool first = true;
     for (const MachineQuirkName& q : machine_quirks()) {
@@ -98,6 +121,13 @@ std::string state_json(const Machine* m, const RunResult& result, std::string_vi
         out += '"';
     }
     out += "],";
+    // The rate in force and where the profile, quirks and rate came from.
+    add_number(&out, "freq", static_cast<uint64_t>(m->instructions_per_second));
+    add_string(&out, "source", cli_platform_source_name(platform.source));
+    if (platform.source == CliPlatformSource::database) {
+        add_string(&out, "title", platform.title);
+        add_string(&out, "platform", platform.platform_id);
+    }
     out.back() = '}';
     out += '\n';
     return out;

@@ -1,9 +1,10 @@
 // The command line: the option table, help, errors and the start-up of the machine.
 #include "window/window_command_line.h"
 
-#include "cli/int_option.h"
 #include "cli/cli.h"
 #include "cli/cli_palette.h"
+#include "cli/cli_platform.h"
+#include "cli/int_option.h"
 #include "machine/machine.h"
 #include "window/window_surface.h"
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace {
@@ -35,10 +37,13 @@ struct Options {
     arg_str* palette = arg_str0(nullptr, "palette", "<colors>", palette_help.c_str());
     arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer (default off on vantrel's machine, else on)");
     arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
+    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "the machine to emulate, or auto (default vantrel)");
+    arg_str* quirks = arg_str0(nullptr, "quirks", "<list>", "switch behaviours: +name or -name, e.g. -clip,+memory");
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[10] = {scale, freq, background, foreground, palette, sound, volume, help, file, end};
+    void* entries[12] = {scale, freq, background, foreground, palette, sound, volume, profile, quirks, help, file,
+                         end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -78,6 +83,7 @@ int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
         printf("usage: %s", program_name);
         arg_print_syntax(stdout, o.entries, "\n\n");
         arg_print_glossary(stdout, o.entries, "  %-19s %s\n");
+        cli_profile_print_names(stdout);
         printf("\n%s %s by Orlenwick\n", program_name, cli_version());
         return 1;
     }
@@ -113,6 +119,14 @@ int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
         print_hint();
         return 1;
     }
+    CliProfileChoice choice;
+    std::string error;
+    if (!cli_profile_read(o.profile->count > 0 ? o.profile->sval[0] : nullptr,
+                          o.quirks->count > 0 ? o.quirks->sval[0] : nullptr, &choice, &error)) {
+        printf("%s: %s\n", program_name, error.c_str());
+        print_hint();
+        return 1;
+    }
     if (argc == 1) {
         print_hint();
         return 1;
@@ -121,7 +135,20 @@ int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
         puts("No input file specified");
         return 1;
     }
-    *settings = {scale, freq, background, foreground, o.file->filename[0], sound, o.volume->ival[0], palette};
+    // A palette names C0 and C1 as --background and --foreground do.
+    const bool palette_given = o.palette->count > 0;
+    *settings = {.scale = scale,
+                 .freq = freq,
+                 .background = palette[0],
+                 .foreground = palette[1],
+                 .file = o.file->filename[0],
+                 .sound = sound,
+                 .volume = o.volume->ival[0],
+                 .profile = std::move(choice),
+                 .freq_given = o.freq->count > 0,
+                 .background_given = o.background->count > 0 || palette_given,
+                 .foreground_given = o.foreground->count > 0 || palette_given,
+                 .palette = palette};
     return 0;
 }
 
@@ -138,20 +165,53 @@ int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** ar
     CommandLine c;
     if (command_line_read(argc, argv, &c) != 0)
         return 1;
-    machine_reset(m, c.freq);
-    if (window_open(picture, c.scale, c.palette) != 0) {
+
+    // The file is read before the window opens: the database's entry for it
+    // can choose the machine and its colours, and the hint comes before the
+    // window. A file that cannot be read is reported once the window is open,
+    // as it always was.
+    static MachineProgram program;
+    const char* reason = "";
+    const bool readable =
+        machine_read_program(c.file.c_str(), &program, &reason, cli_profile_program_limit(c.profile)) == 0;
+    const std::string unreadable = reason;  // kept: SDL's start-up may reuse strerror's text
+    const std::span<const uint8_t> bytes(program.bytes.data(), readable ? program.size : 0);
+    const CliRunSettings settings = {c.freq,       c.freq_given,       c.background, c.background_given,
+                                     c.foreground, c.foreground_given};
+    CliPlatform platform;
+    std::string refusal;
+    if (!cli_platform_settle(c.profile, settings, bytes, program_name, &platform, &refusal)) {
+        printf("%s: %s\n", program_name, refusal.c_str());
+        return 1;
+    }
+    if (readable) {
+        const std::string hint = cli_platform_hint(c.profile, bytes, program_name);
+        if (!hint.empty()) {
+            printf("%s: %s\n", program_name, hint.c_str());
+            fflush(stdout);
+        }
+    }
+
+    machine_reset(m, platform.freq);
+    m->profile = platform.profile;
+    // The platform's colours stand for C0 and C1 (the database's, unless the
+    // command line gave them); C2 and C3 are the command line's.
+    if (window_open(picture, c.scale, {platform.background, platform.foreground, c.palette[2], c.palette[3]}) != 0) {
         printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
         return 1;
     }
     SDL_InitSubSystem(SDL_INIT_TIMER);
     machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
-    const char* reason = "";
-    if (machine_load_rom(m, c.file.c_str(), &reason) != 0) {
+    if (!readable) {
+        printf("%s: cannot load program file '%s': %s\n", program_name, c.file.c_str(), unreadable.c_str());
+        return 1;
+    }
+    if (machine_load_program(m, program, &reason) != 0) {
         printf("%s: cannot load program file '%s': %s\n", program_name, c.file.c_str(), reason);
         return 1;
     }
     if (sound) {
-        sound->on = cli_sound_wanted(c.sound, "vantrel");
+        sound->on = cli_sound_wanted(c.sound, platform.profile_name);
         sound->volume = static_cast<uint8_t>(c.volume);
     }
     return 0;

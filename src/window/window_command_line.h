@@ -1,6 +1,7 @@
 // The command line: the program's only configuration.
 #pragma once
 
+#include "cli/cli_profile.h"
 #include "cli/cli_sound.h"
 #include "display/display_palette.h"
 
@@ -19,6 +20,12 @@ struct CommandLine {
     std::string file;
     CliSound sound = CliSound::by_profile;  // --sound
     int32_t volume = 30;                    // --volume
+    // --profile and --quirks, and which settings the command line gave: with
+    // --profile=auto the program database gives the others.
+    CliProfileChoice profile = {};
+    bool freq_given = false;
+    bool background_given = false;
+    bool foreground_given = false;
     DisplayPalette palette = display_default_palette;  // --palette, or --background and --foreground
 };
 
@@ -34,10 +41,15 @@ struct WindowSoundChoice {
 // returns 1.
 int command_line_read(int argc, char** argv, CommandLine* settings);
 
-// Parses the options; on a complete command line resets the machine, opens the
-// window with the presenter on it, seeds the random numbers from the clock and
-// the process id, loads the program file and returns 0. Otherwise prints help, errors,
-// a refusal or the hint to standard output and returns 1, with no window open.
-// *sound, when given, receives the buzzer's settings.
+// Parses the options; on a complete command line reads the program file,
+// settles the machine for it (--profile, --quirks, and with --profile=auto
+// the program database's entry for the file), prints the database's hint for
+// a known program run without --profile, resets the machine, opens the
+// window with the presenter on it, seeds the random numbers from the clock
+// and the process id, loads the program and returns 0. Otherwise prints
+// help, errors, a refusal or the hint to standard output and returns 1, with
+// no window open; a file that cannot be read is reported after the window
+// opened, and then 1 is returned too. *sound, when given, receives the
+// buzzer's settings, for the machine in force.
 int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv,
                        WindowSoundChoice* sound = nullptr);

@@ -159,7 +159,8 @@ TEST_F(DisTool, WrongCommandLinesExitOneWithTheUsage)
         {{"--profile", "xo-chip"}, "no program file given"},
         {{"a.ch8", "--profile="}, "option '--profile' needs a profile's name"},
         {{"--profile=xochip", "a.ch8"},
-         "unknown profile 'xochip'; the profiles are vantrel, chip8, schip-legacy, schip-modern, xo-chip"},
+         "unknown profile 'xochip'; the profiles are vantrel, chip8, schip-legacy, schip-modern, chip8-modern, chip48, "
+         "schip-1.0, xo-chip"},
     };
     for (const auto& c : cases) {
         ChildResult run = run_tool(tool, c.args);

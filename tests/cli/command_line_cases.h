@@ -12,9 +12,11 @@ inline const std::string missing_file = "/nonexistent-vantrel-dir/game.ch8";
 
 inline const std::string hint = "Use 'vantrel --help' for more information.\n";
 
+// Every line of the help stays, in its order and with its words, when an
+// option comes; the options add their usage tokens and lines.
 inline const std::string help_text =
     "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] [--palette=<colors>] "
-    "[--sound=on|off] [--volume=<int>] [--help] [<file>]\n"
+    "[--sound=on|off] [--volume=<int>] [--profile=<name>] [--quirks=<list>] [--help] [<file>]\n"
     "\n"
     "  --scale=<int>       set how much to scale the video (default 4)\n"
     "  --freq=<int>        set how many instructions per second (default 800)\n"
@@ -23,8 +25,16 @@ inline const std::string help_text =
     "  --palette=<colors>  set colors C0,C1,C2,C3 of cell values 0..3 (default 0x000000,0xFFFFFF,0xE69F00,0x0072B2)\n"
     "  --sound=on|off      the buzzer (default off on vantrel's machine, else on)\n"
     "  --volume=<int>      set the buzzer's volume, 0 to 100 (default 30)\n"
+    "  --profile=<name>    the machine to emulate, or auto (default vantrel)\n"
+    "  --quirks=<list>     switch behaviours: +name or -name, e.g. -clip,+memory\n"
     "  --help              print this help and exit\n"
     "  <file>              input file (game)\n"
+    "\n"
+    "Profiles: vantrel, chip8, schip-legacy, schip-modern, chip8-modern, chip48,\n"
+    "  schip-1.0, xo-chip, or auto: the platform that the program database names\n"
+    "  for the file.\n"
+    "\n"
+    "Quirks: vf-reset, memory, memory-by-x, display-wait, clip, shift, jump.\n"
     "\n"
     "vantrel 0.1b by Orlenwick\n";
 
@@ -164,4 +174,23 @@ inline const std::vector<CommandLineCase> command_line_cases = {
     {"sound_on_volume_0", {"--sound=on", "--volume=0", missing_file}, load_missing, true},
     {"sound_off_volume_100", {"--sound=off", "--volume=100", missing_file}, load_missing, true},
     {"file_only", {missing_file}, load_missing, true},
+
+    // --profile and --quirks: the runner's names; an unknown one is refused
+    // with the known ones before anything opens, and a known one builds the
+    // machine (an unreadable file, with auto, is simply not in the database).
+    {"profile_unknown", {"--profile=chip49", missing_file},
+     "vantrel: --profile=chip49: unknown profile 'chip49'; the profiles are vantrel, chip8, schip-legacy, "
+     "schip-modern, chip8-modern, chip48, schip-1.0, xo-chip (or auto)\n" + hint, false},
+    {"profile_empty", {"--profile=", missing_file}, "vantrel: option \"--profile=\" requires an argument\n" + hint,
+     false},
+    {"profile_twice", {"--profile=chip8", "--profile=chip48", missing_file},
+     "vantrel: excess option --profile=chip48\n" + hint, false},
+    {"quirk_unknown", {"--quirks=-clip,+wrap", missing_file},
+     "vantrel: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, memory-by-x, "
+     "display-wait, clip, shift, jump\n" + hint, false},
+    {"quirk_without_sign", {"--quirks=clip", missing_file},
+     "vantrel: --quirks=clip: expected +name or -name, found 'clip'\n" + hint, false},
+    {"profile_and_quirks_taken", {"--profile=chip48", "--quirks=-memory-by-x,+vf-reset", missing_file},
+     load_missing, true},
+    {"profile_auto_taken", {"--profile=auto", missing_file}, load_missing, true},
 };

@@ -67,10 +67,9 @@ TEST_F(E2E, XoChipPlanesShowInThePaletteColoursPixelForPixel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options[0]);
-        std::vector<std::string> argv = {E2E_XO_WINDOW};
-        argv.insert(argv.end(), c.options.begin(), c.options.end());
-        argv.push_back(program_path("xo_colours"));
-        Process p = Process::start(argv, x.environment());
+        std::vector<std::string> options = {"--profile=xo-chip"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        Process p = run("xo_colours", options);
         unsigned long w = window_of(p);
         ASSERT_NE(w, 0u);
         std::string mismatch = "no picture could be taken";

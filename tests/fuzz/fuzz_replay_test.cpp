@@ -148,7 +148,7 @@ std::vector<uint8_t> sized(std::vector<uint8_t> program, size_t size, uint8_t se
 // An xo-chip input of `size` bytes that jumps to 0x1000 and ends there.
 std::vector<uint8_t> xo_far_exit(size_t size)
 {
-    std::vector<uint8_t> bytes = sized(words({0x6001, 0xBFFF}), size, 0x08);
+    std::vector<uint8_t> bytes = sized(words({0x6001, 0xBFFF}), size, 0x38);
     bytes[0x1000 - 0x200] = 0x00;
     bytes[0x1001 - 0x200] = 0xFD;
     return bytes;
@@ -177,10 +177,10 @@ TEST(FuzzHarness, StopsWhereTheProgramWouldEnd)
         // Settings 0x04: key 0 goes down after fuzz_key_delay_steps waiting steps.
         {"key wait, late key", {0xF0, 0x0A, 0x00, 0xFD, 0x04, 0x00, 0x01}, FuzzStop::exit_instruction,
          fuzz_key_delay_steps + 2},
-        // Settings 0x08: xo-chip, with its words and up to 65024 bytes.
+        // Settings 0x38: xo-chip, with its words and up to 65024 bytes.
         {"xo-chip word elsewhere", {0xF2, 0x01, 0x00, 0xFD, 0x00, 0x00, 0x00}, FuzzStop::undefined, 1},
-        {"xo-chip word", {0xF2, 0x01, 0x00, 0xFD, 0x08, 0x00, 0x00}, FuzzStop::exit_instruction, 2},
-        {"xo-chip, 3585 bytes", sized(words({0x00FD}), 3585, 0x08), FuzzStop::exit_instruction, 1},
+        {"xo-chip word", {0xF2, 0x01, 0x00, 0xFD, 0x38, 0x00, 0x00}, FuzzStop::exit_instruction, 2},
+        {"xo-chip, 3585 bytes", sized(words({0x00FD}), 3585, 0x38), FuzzStop::exit_instruction, 1},
         {"3585 bytes of another profile", sized(words({0x00FD}), 3585, 0x30), FuzzStop::refused, 0},
         {"xo-chip, 65024 bytes", xo_far_exit(65024), FuzzStop::exit_instruction, 3},
         {"xo-chip, 65025 bytes", xo_far_exit(65025), FuzzStop::refused, 0},

@@ -46,6 +46,7 @@ expected_files() {
         "$prefix/bin/vantrel-dis" \
         "$prefix/bin/vantrel-run" \
         "$prefix/share/applications/vantrel.desktop" \
+        "$prefix/share/doc/vantrel/chip-8-database/LICENSE.md" \
         "$prefix/share/icons/hicolor/scalable/apps/vantrel.svg" \
         "$prefix/share/man/man1/vantrel-asm.1" \
         "$prefix/share/man/man1/vantrel-dis.1" \
@@ -73,6 +74,12 @@ check_files() {
         case $f in bin/*) want=755 ;; *) want=644 ;; esac
         [ "$(mode_of "$prefix/$f")" = $want ] || fail "$f is not mode $want"
     done
+
+    # The program database's notice, as it came.
+    cmp -s "$source_dir/third_party/chip-8-database/LICENSE.md" "$prefix/share/doc/vantrel/chip-8-database/LICENSE.md" ||
+        fail "the program database's notice is not installed as it came"
+    grep -q "under the MIT license" "$prefix/share/doc/vantrel/chip-8-database/LICENSE.md" ||
+        fail "the program database's notice is not its MIT licence"
 
     # The installed binary is the one that was built, and it runs.
     status=0
@@ -117,6 +124,19 @@ check_files() {
     [ -z "$(list_files "$scratch/opt")" ] || fail "files left after uninstall with PREFIX=/opt/vantrel"
 }
 
+# Every profile and quirk that a program's --help names (its "Profiles:" and "Quirks:"
+# paragraphs, in $1) has an entry of its own in the page rendered in $scratch/page.txt.
+check_profiles_on_page() {
+    names=$(awk '/^(Profiles|Quirks): /{ on = 1; line = "" } on && /^$/{ print line; on = 0 } on { line = line " " $0 }
+        END { if (on) print line }' "$1" |
+        sed 's/^ *Profiles://; s/^ *Quirks://; s/, or auto:.*//; s/\. *$//; s/,/ /g')
+    [ "$(echo $names | wc -w)" -ge 14 ] || fail "--help names too few profiles and quirks: $names"
+    for name in $names auto; do
+        grep -Eq "^ +$name( |\$)" "$scratch/page.txt" || grep -q -- "--profile=$name" "$scratch/page.txt" ||
+            fail "the page has no entry for $name"
+    done
+}
+
 # The text of the installed page as man renders it, with runs of white space folded to one space.
 check_manual() {
     root=$scratch/root
@@ -153,6 +173,7 @@ check_manual() {
     for option in $(sed -n 's/^  \(--[a-z]*\).*/\1/p' "$scratch/help"); do
         case $text in *"$option"*) ;; *) fail "the page does not describe $option" ;; esac
     done
+    check_profiles_on_page "$scratch/help"
 
     # The keypad picture: each keyboard row beside the CHIP-8 keys it gives.
     for row in "1 2 3 4 1 2 3 C" "Q W E R 4 5 6 D" "A S D F 7 8 9 E" "Z X C V A 0 B F"; do
@@ -401,6 +422,7 @@ check_run_manual() {
     for status in 0 1 3; do
         grep -Eq "^ +$status +[A-Z]" "$scratch/page.txt" || fail "the page does not explain exit status $status"
     done
+    check_profiles_on_page "$scratch/help"
 }
 
 # Every installed manual page states the copyright and the licence of the file LICENSE.

@@ -86,7 +86,9 @@ check_files() {
     [ -n "$obj" ] || { echo "FAIL: no build directory of the package build under $deb_dir/source"; exit 1; }
     make --no-print-directory -C "$source_dir" install-files DESTDIR="$scratch/make" PREFIX=/usr \
         BUILD_DIR="$obj" >"$scratch/make.log" 2>&1 || { cat "$scratch/make.log"; echo "FAIL: make install-files"; exit 1; }
-    list_files "$scratch/make" >"$scratch/installed"
+    # The database's notice, which make install puts among vantrel's documents, each package
+    # carries among its own: that is checked below, with the copyright.
+    list_files "$scratch/make" | grep -Ev '^usr/share/doc/' >"$scratch/installed"
     [ "$(grep -c '^usr/bin/' "$scratch/installed")" = 4 ] || fail "make install put other than four programs in usr/bin"
     grep -E '^usr/(bin/vantrel-(asm|dis|run)|share/man/man1/vantrel-(asm|dis|run)\.1)$' "$scratch/installed" \
         >"$scratch/expected-vantrel-tools" || true

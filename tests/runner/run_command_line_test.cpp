@@ -97,16 +97,16 @@ const std::vector<CommandCase> refused = {
      refusal("--audio: a WAV file holds at most 48695 s of sound, less than --seconds asks for")},
 
     // Profiles and quirks: an unknown name is refused with the known ones.
-    {"profile_unknown", {"--profile=chip48", "@menu"},
-     "vantrel-run: --profile=chip48: unknown profile 'chip48'; the profiles are vantrel, chip8, schip-legacy, "
-     "schip-modern, xo-chip\n"},
+    {"profile_unknown", {"--profile=chip49", "@menu"},
+     "vantrel-run: --profile=chip49: unknown profile 'chip49'; the profiles are vantrel, chip8, schip-legacy, "
+     "schip-modern, chip8-modern, chip48, schip-1.0, xo-chip (or auto)\n"},
     {"profile_empty", {"--profile=", "@menu"}, "vantrel-run: option \"--profile=\" requires an argument\n" + hint},
     {"profile_case", {"--profile=CHIP8", "@menu"},
      "vantrel-run: --profile=CHIP8: unknown profile 'CHIP8'; the profiles are vantrel, chip8, schip-legacy, "
-     "schip-modern, xo-chip\n"},
+     "schip-modern, chip8-modern, chip48, schip-1.0, xo-chip (or auto)\n"},
     {"quirk_unknown", {"--quirks=-clip,+wrap", "@menu"},
-     "vantrel-run: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, display-wait, "
-     "clip, shift, jump\n"},
+     "vantrel-run: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, memory-by-x, "
+     "display-wait, clip, shift, jump\n"},
     {"quirk_without_sign", {"--quirks=clip", "@menu"},
      "vantrel-run: --quirks=clip: expected +name or -name, found 'clip'\n"},
     {"quirk_list_with_a_hole", {"--quirks=+clip,,-jump", "@menu"},
@@ -159,7 +159,10 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                                  "  --background=<int>     color of unlit pixels, 0xRRGGBB (default 0x000000)\n",
                                  "  --seconds=<real>       emulated seconds to run (default 10)\n",
                                  "  --seed=<int>           seed of the random numbers (default 1)\n",
-                                 "  --profile=<name>       platform, as chip8 or xo-chip (default vantrel)\n",
+                                 "  --profile=<name>       the platform's profile, or auto (default vantrel)\n",
+                                 "\nProfiles: vantrel, chip8, schip-legacy, schip-modern, chip8-modern, chip48,\n"
+                                 "  schip-1.0, xo-chip, or auto: the platform that the program database names\n  for the file.\n",
+                                 "\nQuirks: vf-reset, memory, memory-by-x, display-wait, clip, shift, jump.\n",
                                  "  --quirks=<list>        switch behaviours: +name or -name, e.g. -clip,+memory\n",
                                  "  --audio=<file>         write the run's sound as a WAV file\n",
                                  "  --sound=on|off         the buzzer in --audio (default off on profile vantrel)\n",

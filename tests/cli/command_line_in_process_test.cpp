@@ -254,3 +254,72 @@ TEST_F(CompleteCommandLine, TellsTheBuzzersSettings)
 }
 
 }  // namespace
+
+namespace {
+
+// Program files by their length: up to 65024 bytes on the xo-chip machine,
+// 3584 on every other, each refused past its limit with its own line, and
+// with --palette the colours of the picture, C0 and C1 for the platform.
+class ProgramFileSizes : public ParseCommandLine {
+protected:
+    void SetUp() override
+    {
+        ParseCommandLine::SetUp();
+        char pattern[] = "/tmp/vantrel-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        ParseCommandLine::TearDown();
+        if (!dir.empty())
+            std::filesystem::remove_all(dir);
+    }
+    std::string file_of(size_t size)
+    {
+        const std::string path = dir + "/p" + std::to_string(size) + ".ch8";
+        std::string bytes(size, '\0');
+        for (size_t n = 0; n < size; ++n)
+            bytes[n] = static_cast<char>(n * 13 + 5);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string dir;
+};
+
+TEST_F(ProgramFileSizes, XoChipTakesUpTo65024BytesAndTheOthers3584)
+{
+    std::string out;
+    const std::string largest = file_of(65024);
+    ASSERT_EQ(parse({"--profile=xo-chip", largest}, &out), 0) << out;
+    EXPECT_TRUE(machine->profile.xo_chip);
+    EXPECT_EQ(machine->memory[0xFFFF], static_cast<uint8_t>(65023 * 13 + 5));
+    SDL_Quit();
+
+    const struct {
+        std::vector<std::string> options;
+        size_t size;
+        const char* reason;
+    } refused[] = {
+        {{"--profile=xo-chip"}, 65025, "is longer than 65024 bytes, the most that fits in memory"},
+        {{}, 3585, "is longer than 3584 bytes, the most that fits in memory"},
+        {{"--profile=schip-modern"}, 3585, "is longer than 3584 bytes, the most that fits in memory"},
+        {{"--profile=schip-modern"}, 65025, "is longer than 3584 bytes, the most that fits in memory"},
+        // auto reads as much as XO-CHIP takes; a file the database does not know
+        // then runs on vantrel's machine, which holds it to 3584 bytes.
+        {{"--profile=auto"}, 3585, "is longer than 3584 bytes, the most that fits in memory"},
+    };
+    for (const auto& c : refused) {
+        machine = std::make_unique<Machine>();
+        std::vector<std::string> args = c.options;
+        const std::string path = file_of(c.size);
+        args.push_back(path);
+        EXPECT_EQ(parse(args, &out), 1) << path;
+        EXPECT_EQ(out, "vantrel: cannot load program file '" + path + "': " + c.reason + "\n");
+        if (set_video_mode_calls > 0)
+            SDL_Quit();
+        set_video_mode_calls = 0;
+    }
+}
+
+}  // namespace

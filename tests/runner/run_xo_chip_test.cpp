@@ -157,13 +157,30 @@ TEST(XoRunner, RunsFilesOfUpTo65024Bytes)
                          "': is longer than 65024 bytes, the most that fits in memory\n");
 
     const std::string classic = dir.write("classic.ch8", std::vector<uint8_t>(3585));
-    for (const char* profile : {"vantrel", "chip8", "schip-legacy", "schip-modern"}) {
+    // auto too: a file the database does not know runs on vantrel's machine.
+    for (const char* profile : {"vantrel", "chip8", "schip-legacy", "schip-modern", "auto"}) {
         r = run_runner({std::string("--profile=") + profile, classic});
         EXPECT_EQ(r.status, 1) << profile;
         EXPECT_EQ(r.err, "vantrel-run: cannot load program file '" + classic +
                              "': is longer than 3584 bytes, the most that fits in memory\n")
             << profile;
     }
+}
+
+// Pokes reach to 0xFFFF where the machine may be XO-CHIP's; one past the
+// memory of the machine that auto settles on is refused before the run.
+TEST(XoRunner, PokesReachTheMemoryOfTheMachineInForce)
+{
+    ScratchDir dir;
+    const std::string rest = dir.write("rest.ch8", std::vector<uint8_t>{0x12, 0x00});
+    ChildResult r = run_runner({"--profile=xo-chip", "--poke=0xFFFF=7", "--steps=1", "--state", rest});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = run_runner({"--profile=auto", "--poke=0x1000=7", "--steps=1", rest});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vantrel-run: --poke: address 0x1000 is past the memory of profile vantrel (0x000 to 0xFFF)\n");
+    r = run_runner({"--profile=schip-modern", "--poke=0x1000=7", "--steps=1", rest});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vantrel-run: --poke=0x1000=7: address 0x1000 is out of range (0x000 to 0xFFF)\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The symbol file's reader and writer, and the lookups in its table.
 #include "debug/debug_symbols.h"
 
+#include "cli/cli_number.h"
 #include "debug/debug_text.h"
 
 #include <cerrno>
@@ -39,7 +40,7 @@ struct Reader {
     {
         if (word.empty())
             return fail("missing address");
-        if (!debug_read_number(word, limit, value) || *value > limit)
+        if (!cli_read_number(word, limit, value) || *value > limit)
             return fail("bad address " + debug_quoted(word));
         return true;
     }
@@ -50,7 +51,7 @@ struct Reader {
     {
         const std::string_view version = debug_next_word(&rest);
         uint32_t number = 0;
-        if (!debug_read_number(version, 1000, &number) || !rest.empty())
+        if (!cli_read_number(version, 1000, &number) || !rest.empty())
             return fail("not a symbol file (the first line is 'vantrel-symbols 1')");
         if (number != debug_symbols_version)
             return fail("symbol file version " + std::string(version) + " is not known (only " +
@@ -108,7 +109,7 @@ struct Reader {
         uint32_t number = 0;
         if (number_text.empty())
             return fail("missing line number");
-        if (!debug_read_number(number_text, last_line, &number) || number == 0 || number > last_line)
+        if (!cli_read_number(number_text, last_line, &number) || number == 0 || number > last_line)
             return fail("bad line number " + debug_quoted(number_text));
         if (!no_more(rest))
             return false;

@@ -77,72 +77,127 @@ inline bool schedule_is_after(uint32_t a, uint32_t b) { return static_cast<int32
 // in), or poll reports a quit, and returns that value or schedule_quit.
 int schedule_run(Machine* m, const ScheduleHooks& hooks);
 
+// Where a run under the scheduler stands between two instruction slots: the
+// start, the deadlines, the batch or frame and how many of its slots are used.
+// A step hook that returns a value of its own before it executes anything
+// leaves its slot unused, and the same run taken up again with
+// schedule_resume_with from this state goes on exactly as if it had not
+// stopped: the debugger stops a run so, and keeps copies of this record with
+// the machine to go back to.
+struct ScheduleState {
+    bool started = false;         // false: the first call takes the clock and sets the rest
+    uint32_t start = 0;           // ticks when the run began
+    uint32_t timer_deadline = 0;  // batches: when the timers fall next
+    uint32_t batch_deadline = 0;  // batches: when this batch is due to end
+    bool waiting = false;         // batches: a display wait holds the instructions back
+    uint32_t wait_until = 0;      // batches: until this frame starts
+    uint64_t frame = 0;           // frames: the frame being run
+    bool frame_begun = false;     // frames: its timers have fallen
+    int64_t done = 0;             // slots of this batch or frame used
+};
+
 // The batches of vantrel's own timing; `Waits` says whether a display wait
 // can hold instructions back.
 template <bool Waits, typename Hooks>
-int schedule_batches(Machine* m, Hooks& hooks)
+int schedule_batches(Machine* m, Hooks& hooks, ScheduleState* state)
 {
     const int32_t instructions_per_batch = schedule_instructions_per_batch(m->instructions_per_second);
-    const uint32_t start = hooks.ticks();
-    uint32_t timer_deadline = start + schedule_timer_step_ms;
-    uint32_t batch_deadline = hooks.ticks() + schedule_batch_ms;
-    bool waiting = false;
-    uint32_t wait_until = 0;
+    if (!state->started) {
+        *state = {};
+        state->started = true;
+        state->start = hooks.ticks();
+        state->timer_deadline = state->start + schedule_timer_step_ms;
+        state->batch_deadline = hooks.ticks() + schedule_batch_ms;
+    }
+    // Worked on as a local, so that the loop keeps it in registers.
+    ScheduleState s = *state;
 
     for (;;) {
-        for (int32_t done = 0; done < instructions_per_batch; ++done) {
-            if (!hooks.poll(m))
+        for (; s.done < instructions_per_batch; ++s.done) {
+            if (!hooks.poll(m)) {
+                *state = s;
                 return schedule_quit;
+            }
             int result;
-            if (Waits && waiting && schedule_is_after(wait_until, hooks.ticks())) {
+            if (Waits && s.waiting && schedule_is_after(s.wait_until, hooks.ticks())) {
                 result = hooks.pass(m);
             } else {
-                waiting = false;
+                s.waiting = false;
                 result = hooks.step(m);
                 if (Waits && result == machine_step_frame_wait) {
-                    waiting = true;
-                    wait_until = start + static_cast<uint32_t>(schedule_next_frame_ms(hooks.ticks() - start));
+                    s.waiting = true;
+                    s.wait_until = s.start + static_cast<uint32_t>(schedule_next_frame_ms(hooks.ticks() - s.start));
                     result = machine_step_done;
                 }
             }
-            if (result != machine_step_done)
+            if (result != machine_step_done) {
+                *state = s;
                 return result;
+            }
             // One step at most per instruction, so the steps missed in a stall
             // are spread over the instructions after it.
-            if (schedule_is_after(hooks.ticks(), timer_deadline)) {
-                timer_deadline += schedule_timer_step_ms;
+            if (schedule_is_after(hooks.ticks(), s.timer_deadline)) {
+                s.timer_deadline += schedule_timer_step_ms;
                 machine_step_timers(m, schedule_timer_decrement);
             }
         }
         const uint32_t now = hooks.ticks();
-        if (schedule_is_after(batch_deadline, now))
-            hooks.delay(batch_deadline - now);
-        batch_deadline += schedule_batch_ms;
+        if (schedule_is_after(s.batch_deadline, now))
+            hooks.delay(s.batch_deadline - now);
+        s.batch_deadline += schedule_batch_ms;
+        s.done = 0;
     }
 }
 
 // The frames of the platforms that counted their timers in frames.
 template <typename Hooks>
-int schedule_frames(Machine* m, Hooks& hooks)
+int schedule_frames(Machine* m, Hooks& hooks, ScheduleState* state)
 {
-    const uint32_t start = hooks.ticks();
-    for (uint64_t frame = 0;; ++frame) {
-        machine_step_timers(m, 1);
-        const int64_t count = schedule_instructions_in_frame(m->instructions_per_second, frame);
-        for (int64_t done = 0; done < count; ++done) {
-            if (!hooks.poll(m))
+    if (!state->started) {
+        *state = {};
+        state->started = true;
+        state->start = hooks.ticks();
+    }
+    ScheduleState s = *state;
+    for (;; ++s.frame) {
+        if (!s.frame_begun) {
+            machine_step_timers(m, 1);
+            s.frame_begun = true;
+        }
+        const int64_t count = schedule_instructions_in_frame(m->instructions_per_second, s.frame);
+        for (; s.done < count; ++s.done) {
+            if (!hooks.poll(m)) {
+                *state = s;
                 return schedule_quit;
+            }
             const int result = hooks.step(m);
             if (result == machine_step_frame_wait)
                 break;
-            if (result != machine_step_done)
+            if (result != machine_step_done) {
+                *state = s;
                 return result;
+            }
         }
-        const uint32_t next = start + static_cast<uint32_t>(schedule_frame_start_ms(frame + 1));
+        const uint32_t next = s.start + static_cast<uint32_t>(schedule_frame_start_ms(s.frame + 1));
         const uint32_t now = hooks.ticks();
         if (schedule_is_after(next, now))
             hooks.delay(next - now);
+        s.frame_begun = false;
+        s.done = 0;
     }
+}
+
+// Runs the machine under its profile's schedule from `state` (a fresh record
+// starts a run) until a hook stops it, as schedule_run_with does, and leaves in
+// `state` where it stood, so that a later call goes on from there.
+template <typename Hooks>
+int schedule_resume_with(Machine* m, Hooks& hooks, ScheduleState* state)
+{
+    if (m->profile.frame_timers)
+        return schedule_frames(m, hooks, state);
+    if (m->profile.display_wait != DisplayWait::never)
+        return schedule_batches<true>(m, hooks, state);
+    return schedule_batches<false>(m, hooks, state);
 }
 
 // schedule_run over `hooks`, any record whose ticks(), delay(ms), poll(m),
@@ -150,9 +205,6 @@ int schedule_frames(Machine* m, Hooks& hooks)
 template <typename Hooks>
 int schedule_run_with(Machine* m, Hooks& hooks)
 {
-    if (m->profile.frame_timers)
-        return schedule_frames(m, hooks);
-    if (m->profile.display_wait != DisplayWait::never)
-        return schedule_batches<true>(m, hooks);
-    return schedule_batches<false>(m, hooks);
+    ScheduleState state;
+    return schedule_resume_with(m, hooks, &state);
 }

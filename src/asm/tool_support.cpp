@@ -33,6 +33,12 @@ bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* 
                 *error = "option '-o' needs a file name";
                 return false;
             }
+        } else if (args->takes_symbols && (argument == "--symbols" || argument.rfind("--symbols=", 0) == 0)) {
+            args->symbols = argument == "--symbols" ? (n + 1 < argc ? argv[++n] : "") : argument.substr(10);
+            if (args->symbols.empty()) {
+                *error = "option '--symbols' needs a file name";
+                return false;
+            }
         } else {
             *error = "unknown option '" + argument + "'";
             return false;

@@ -13,6 +13,8 @@ struct AsmToolArgs {
     bool version = false;
     std::string output;              // the -o FILE, empty when not given
     std::vector<std::string> files;  // the other arguments, in order
+    bool takes_symbols = false;      // set before parsing: --symbols=FILE is an option of this tool
+    std::string symbols;             // its FILE, empty when not given
 };
 
 // Parses argv[1..]. Returns false for an unknown option or a -o without a

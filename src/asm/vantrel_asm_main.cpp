@@ -3,6 +3,7 @@
 // fault it prints one line on standard error, leaves no output file behind (so
 // a build cannot pick up a stale program) and exits with status 1.
 #include "assembler.h"
+#include "debug/debug_symbols.h"
 #include "tool_support.h"
 
 #include <unistd.h>
@@ -14,14 +15,16 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: vantrel-asm [-o FILE] <source.asm>\n"
-    "       vantrel-asm <source.asm> <program.ch8>\n";
+    "usage: vantrel-asm [-o FILE] [--symbols=FILE] <source.asm>\n"
+    "       vantrel-asm [--symbols=FILE] <source.asm> <program.ch8>\n";
 
 constexpr const char* help =
     "Assembles CHIP-8 / SUPER-CHIP source into a program file that starts at\n"
     "0x200. Without an output file the program goes to standard output.\n"
     "\n"
     "  -o FILE     write the program to FILE\n"
+    "  --symbols=FILE\n"
+    "              write its labels and source lines to FILE, for the debugger\n"
     "  --help      print this help and exit\n"
     "  --version   print the version and exit\n"
     "\n"
@@ -43,6 +46,16 @@ int refuse(const std::string& message) {
     return 1;
 }
 
+// The symbol file's text: the labels, and the instructions' lines in `input`.
+bool symbols_text(const AsmSymbols& listing, const std::string& input, std::string* text, std::string* error) {
+    DebugSymbols symbols;
+    for (const AsmLabel& label : listing.labels) symbols.labels.push_back({label.name, label.address});
+    symbols.files.push_back(asm_tool_file_name(input));
+    for (const AsmSourceLine& line : listing.lines) symbols.lines.push_back({line.address, 0, line.line});
+    symbols.end = listing.end;
+    return debug_symbols_write(symbols, text, error);
+}
+
 int refuse_usage(const std::string& message) {
     std::fprintf(stderr, "vantrel-asm: %s\n%sUse 'vantrel-asm --help' for more information.\n", message.c_str(),
                  usage);
@@ -53,6 +66,7 @@ int refuse_usage(const std::string& message) {
 
 int main(int argc, char** argv) {
     AsmToolArgs args;
+    args.takes_symbols = true;
     std::string error;
     if (!asm_tool_parse_args(argc, argv, &args, &error)) return refuse_usage(error);
     if (args.help) {
@@ -70,6 +84,10 @@ int main(int argc, char** argv) {
     const std::string& input = args.files[0];
     const std::string output = args.files.size() == 2 ? args.files[1] : args.output;
     if (is_standard_output(output) && isatty(STDOUT_FILENO)) return refuse("will not write a program file to a terminal; use -o FILE");
+    if (!args.symbols.empty() && (args.symbols == output || (is_standard_output(args.symbols) && is_standard_output(output)) ||
+                                  args.symbols == input)) {
+        return refuse_usage("the symbols need a file of their own (--symbols=" + args.symbols + ")");
+    }
 
     std::string source;
     std::string reason;
@@ -78,12 +96,28 @@ int main(int argc, char** argv) {
         return refuse("cannot read " + asm_tool_file_name(input) + ": " + reason);
     }
     std::vector<uint8_t> image;
-    if (!asm_assemble(source, &image, &error)) {
+    AsmSymbols listing;
+    if (!asm_assemble(source, &image, &error, &listing)) {
         discard(output);
+        discard(args.symbols);
         return refuse(asm_tool_file_name(input) + ": " + error);
+    }
+    // The symbols first: a program file is never left without the symbols asked for beside it.
+    if (!args.symbols.empty()) {
+        std::string text;
+        if (!symbols_text(listing, input, &text, &error)) {
+            discard(output);
+            return refuse("cannot write symbols: " + error);
+        }
+        if (!asm_tool_write(args.symbols, text, &reason)) {
+            discard(output);
+            return refuse(is_standard_output(args.symbols) ? "cannot write to standard output: " + reason
+                                                           : "cannot write " + args.symbols + ": " + reason);
+        }
     }
     std::string bytes(image.begin(), image.end());
     if (!asm_tool_write(output, bytes, &reason)) {
+        discard(args.symbols);
         return refuse(is_standard_output(output) ? "cannot write to standard output: " + reason
                                                       : "cannot write " + output + ": " + reason);
     }

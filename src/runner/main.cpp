@@ -4,6 +4,7 @@
 #include "machine/machine_decode.h"
 #include "runner/run.h"
 #include "runner/run_command_line.h"
+#include "runner/run_debug.h"
 #include "runner/screen_png.h"
 #include "runner/screen_text.h"
 #include "runner/state_json.h"
@@ -74,8 +75,14 @@ int run(const RunOptions& o)
         return 1;
     }
 
-    const RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
-    const RunResult result = run_program(&machine, limits);
+    RunResult result{};
+    if (o.debug) {
+        if (!run_debug(&machine, o, &result))
+            return 1;
+    } else {
+        const RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
+        result = run_program(&machine, limits);
+    }
     int status = result.end == RunEnd::undefined ? 1 : 0;
 
     std::string trace_error;

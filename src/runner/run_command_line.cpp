@@ -61,6 +61,8 @@ struct Table {
     arg_lit* state = arg_lit0(nullptr, "state", "print the final machine state as JSON");
     arg_str* screenshot = arg_str0(nullptr, "screenshot", "<file>", "write the final screen as a PNG");
     arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (else status 3)");
+    arg_lit* debug = arg_lit0(nullptr, "debug", "stop before the first instruction and take debugger commands");
+    arg_str* symbols = arg_str0(nullptr, "symbols", "<file>", "the labels for --debug, from vantrel-asm --symbols");
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
@@ -69,8 +71,9 @@ struct Table {
     arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");
     struct arg_end* end = arg_end(5);
 
-    void* entries[21] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
-                         state, screenshot, expect, scale, background, foreground, help, version, file, end};
+    void* entries[23] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
+                         state, screenshot, expect, debug, symbols, scale, background, foreground, help, version,
+                         file, end};
 
     Table() = default;
     Table(const Table&) = delete;
@@ -150,6 +153,13 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->screenshot = text_or_empty(t.screenshot);
     o->expect = text_or_empty(t.expect);
     o->file = t.file->filename[0];
+    o->debug = t.debug->count > 0;
+    o->seconds_given = t.seconds->count > 0;
+    o->symbols = text_or_empty(t.symbols);
+    if (!o->debug && !o->symbols.empty())
+        return refuse("--symbols needs --debug");
+    if (o->debug && (o->until_idle || !o->trace.empty()))
+        return refuse(std::string(o->until_idle ? "--until-idle" : "--trace") + " cannot be used with --debug");
 
     std::string error;
     const std::string quirks = text_or_empty(t.quirks);

@@ -29,6 +29,11 @@ struct RunOptions {
     std::string screenshot;
     std::string expect;
     std::string file;
+    // --debug: a session of the debugger, whose limits are --seconds and
+    // --steps only when they are given.
+    bool debug = false;
+    bool seconds_given = false;
+    std::string symbols;        // --symbols, "" for none
 };
 
 inline constexpr const char* run_program_name = "vantrel-run";

@@ -29,10 +29,12 @@ struct Options {
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
+    arg_lit* debug = arg_lit0(nullptr, "debug", "stop before the first instruction and take debugger commands");
+    arg_file* symbols = arg_file0(nullptr, "symbols", "<file>", "the labels for --debug, from vantrel-asm --symbols");
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[7] = {scale, freq, background, foreground, help, file, end};
+    void* entries[9] = {scale, freq, background, foreground, debug, symbols, help, file, end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -54,7 +56,8 @@ bool check_range(const IntOption& r, int32_t value)
     return false;
 }
 
-int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv, Options& o)
+int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv, Options& o,
+                     WindowDebugOptions* debug)
 {
     if (arg_nullcheck(o.entries) != 0)
         return 1;
@@ -96,6 +99,20 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         puts("No input file specified");
         return 1;
     }
+    if (o.symbols->count > 0 && o.debug->count == 0) {
+        printf("%s: --symbols needs --debug\n", program_name);
+        print_hint();
+        return 1;
+    }
+    WindowDebugOptions ignored;
+    WindowDebugOptions* d = debug ? debug : &ignored;
+    d->debug = o.debug->count > 0;
+    d->has_symbols = o.symbols->count > 0;
+    std::string error;
+    if (d->has_symbols && !debug_symbols_load(o.symbols->filename[0], &d->symbols, &error)) {
+        printf("%s: %s\n", program_name, error.c_str());
+        return 1;
+    }
 
     machine_reset(m, freq);
     if (window_open(picture, scale, background, foreground) != 0) {
@@ -114,8 +131,8 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
 
 }  // namespace
 
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv)
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowDebugOptions* debug)
 {
     Options options;
-    return parse_with_table(m, picture, argc, argv, options);
+    return parse_with_table(m, picture, argc, argv, options, debug);
 }

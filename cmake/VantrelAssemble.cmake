@@ -1,7 +1,8 @@
 # vantrel_assemble(<target> SOURCE <file.asm> OUTPUT <file.ch8> [SYMBOLS <file.sym>])
 # Assembles SOURCE (relative to the calling CMakeLists.txt) into OUTPUT
 # (relative to its build directory) with vantrel-asm, as part of the default
-# build; SYMBOLS (also relative to the build directory) gets the symbol table. The program is assembled again whenever the source or the assembler
+# build; SYMBOLS (also relative to the build directory) gets the symbol table,
+# which names the source as SOURCE was given. The program is assembled again whenever the source or the assembler
 # changes. Tests that read the program should add_dependencies() on <target>.
 function(vantrel_assemble target)
     cmake_parse_arguments(A "" "SOURCE;OUTPUT;SYMBOLS" "" ${ARGN})
@@ -22,7 +23,8 @@ function(vantrel_assemble target)
     add_custom_command(
         OUTPUT ${outputs}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
-        COMMAND vantrel-asm ${symbols_option} ${source} ${output}
+        COMMAND vantrel-asm ${symbols_option} ${A_SOURCE} ${output}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DEPENDS ${source} vantrel-asm
         COMMENT "Assembling ${shown}"
         VERBATIM)

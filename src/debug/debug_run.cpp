@@ -159,7 +159,9 @@ struct Hooks {
     }
 
     bool poll(Machine*) const { return true; }
-    int pass(Machine*) const { return machine_step_done; }
+    // A slot that a display wait leaves unused: a run that is to stop after
+    // the instruction before it stops here, as vantrel-run's limits do.
+    int pass(Machine*) { return s->steps >= next_event && events() ? halted : machine_step_done; }
 
     // What is due at this slot; true when the run stops before it.
     bool events()

@@ -61,7 +61,7 @@ struct Table {
     arg_lit* state = arg_lit0(nullptr, "state", "print the final machine state as JSON");
     arg_str* screenshot = arg_str0(nullptr, "screenshot", "<file>", "write the final screen as a PNG");
     arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (else status 3)");
-    arg_lit* debug = arg_lit0(nullptr, "debug", "stop before the first instruction and take debugger commands");
+    arg_lit* debug = arg_lit0(nullptr, "debug", "run under the debugger, stopped before the first step");
     arg_str* symbols = arg_str0(nullptr, "symbols", "<file>", "the labels for --debug, from vantrel-asm --symbols");
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());

@@ -29,7 +29,7 @@ struct Options {
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
-    arg_lit* debug = arg_lit0(nullptr, "debug", "stop before the first instruction and take debugger commands");
+    arg_lit* debug = arg_lit0(nullptr, "debug", "run under the debugger, stopped before the first step");
     arg_file* symbols = arg_file0(nullptr, "symbols", "<file>", "the labels for --debug, from vantrel-asm --symbols");
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");

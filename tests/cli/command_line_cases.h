@@ -13,12 +13,15 @@ inline const std::string missing_file = "/nonexistent-vantrel-dir/game.ch8";
 inline const std::string hint = "Use 'vantrel --help' for more information.\n";
 
 inline const std::string help_text =
-    "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] [--help] [<file>]\n"
+    "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] [--debug] "
+    "[--symbols=<file>] [--help] [<file>]\n"
     "\n"
     "  --scale=<int>       set how much to scale the video (default 4)\n"
     "  --freq=<int>        set how many instructions per second (default 800)\n"
     "  --background=<int>  set background color in format 0xRRGGBB (default 0x000000)\n"
     "  --foreground=<int>  set foreground color in format 0xRRGGBB (default 0xFFFFFF)\n"
+    "  --debug             run under the debugger, stopped before the first step\n"
+    "  --symbols=<file>    the labels for --debug, from vantrel-asm --symbols\n"
     "  --help              print this help and exit\n"
     "  <file>              input file (game)\n"
     "\n"
@@ -130,4 +133,10 @@ inline const std::vector<CommandLineCase> command_line_cases = {
     {"colours_at_edges", {"--background=0xFFFFFF", "--foreground=0", missing_file}, load_missing, true},
     {"colours_black_and_white", {"--background=0x000000", "--foreground=0xFFFFFF", missing_file}, load_missing, true},
     {"file_only", {missing_file}, load_missing, true},
+
+    // The debugger's symbols: only with --debug, and read before the window opens.
+    {"symbols_without_debug", {"--symbols=game.sym", missing_file}, "vantrel: --symbols needs --debug\n" + hint, false},
+    {"symbols_missing", {"--debug", "--symbols=/nonexistent-vantrel-dir/game.sym", missing_file},
+     "vantrel: cannot read '/nonexistent-vantrel-dir/game.sym': No such file or directory\n", false},
+    {"debug_with_a_missing_program", {"--debug", missing_file}, load_missing, true},
 };

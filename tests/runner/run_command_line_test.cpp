@@ -125,7 +125,8 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out.rfind("usage: vantrel-run [--freq=<int>] [--seconds=<real>] [--steps=<int>] [--until-idle] "
                               "[--keys=<script>] [--poke=<addr>=<byte>]... [--seed=<int>] [--profile=<name>] "
-                              "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] [--scale=<int>] "
+                              "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] "
+                              "[--debug] [--symbols=<file>] [--scale=<int>] "
                               "[--background=<int>] [--foreground=<int>] [--help] [--version] <file>\n\n",
                               0),
                   0u)
@@ -148,7 +149,7 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                 EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
             }
         }
-        EXPECT_EQ(lines, 20u);
+        EXPECT_EQ(lines, 22u);
     }
 }
 

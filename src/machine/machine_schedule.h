@@ -109,43 +109,60 @@ int schedule_batches(Machine* m, Hooks& hooks, ScheduleState* state)
         state->timer_deadline = state->start + schedule_timer_step_ms;
         state->batch_deadline = hooks.ticks() + schedule_batch_ms;
     }
-    // Worked on as a local, so that the loop keeps it in registers.
-    ScheduleState s = *state;
+    // Plain locals while the loop runs, written back when it stops.
+    const uint32_t start = state->start;
+    uint32_t timer_deadline = state->timer_deadline;
+    uint32_t batch_deadline = state->batch_deadline;
+    bool waiting = state->waiting;
+    uint32_t wait_until = state->wait_until;
+    auto done = static_cast<int32_t>(state->done);
+    // Takes the values, not the locals, so that they stay in registers; the
+    // wait's only where there can be one.
+    auto stop = [state](int result, uint32_t timers, uint32_t batch, bool wait, uint32_t until, int32_t used) {
+        state->timer_deadline = timers;
+        state->batch_deadline = batch;
+        if constexpr (Waits) {
+            state->waiting = wait;
+            state->wait_until = until;
+        }
+        state->done = used;
+        return result;
+    };
 
     for (;;) {
-        for (; s.done < instructions_per_batch; ++s.done) {
-            if (!hooks.poll(m)) {
-                *state = s;
-                return schedule_quit;
-            }
-            int result;
-            if (Waits && s.waiting && schedule_is_after(s.wait_until, hooks.ticks())) {
-                result = hooks.pass(m);
-            } else {
-                s.waiting = false;
-                result = hooks.step(m);
-                if (Waits && result == machine_step_frame_wait) {
-                    s.waiting = true;
-                    s.wait_until = s.start + static_cast<uint32_t>(schedule_next_frame_ms(hooks.ticks() - s.start));
-                    result = machine_step_done;
+        // Tested at its end, so that it costs one branch an instruction; a
+        // run taken up again can find its batch used up.
+        if (done < instructions_per_batch) {
+            do {
+                if (!hooks.poll(m))
+                    return stop(schedule_quit, timer_deadline, batch_deadline, waiting, wait_until, done);
+                int result;
+                if (Waits && waiting && schedule_is_after(wait_until, hooks.ticks())) {
+                    result = hooks.pass(m);
+                } else {
+                    waiting = false;
+                    result = hooks.step(m);
+                    if (Waits && result == machine_step_frame_wait) {
+                        waiting = true;
+                        wait_until = start + static_cast<uint32_t>(schedule_next_frame_ms(hooks.ticks() - start));
+                        result = machine_step_done;
+                    }
                 }
-            }
-            if (result != machine_step_done) {
-                *state = s;
-                return result;
-            }
-            // One step at most per instruction, so the steps missed in a stall
-            // are spread over the instructions after it.
-            if (schedule_is_after(hooks.ticks(), s.timer_deadline)) {
-                s.timer_deadline += schedule_timer_step_ms;
-                machine_step_timers(m, schedule_timer_decrement);
-            }
+                if (result != machine_step_done)
+                    return stop(result, timer_deadline, batch_deadline, waiting, wait_until, done);
+                // One step at most per instruction, so the steps missed in a
+                // stall are spread over the instructions after it.
+                if (schedule_is_after(hooks.ticks(), timer_deadline)) {
+                    timer_deadline += schedule_timer_step_ms;
+                    machine_step_timers(m, schedule_timer_decrement);
+                }
+            } while (++done < instructions_per_batch);
         }
         const uint32_t now = hooks.ticks();
-        if (schedule_is_after(s.batch_deadline, now))
-            hooks.delay(s.batch_deadline - now);
-        s.batch_deadline += schedule_batch_ms;
-        s.done = 0;
+        if (schedule_is_after(batch_deadline, now))
+            hooks.delay(batch_deadline - now);
+        batch_deadline += schedule_batch_ms;
+        done = 0;
     }
 }
 
@@ -158,32 +175,37 @@ int schedule_frames(Machine* m, Hooks& hooks, ScheduleState* state)
         state->started = true;
         state->start = hooks.ticks();
     }
-    ScheduleState s = *state;
-    for (;; ++s.frame) {
-        if (!s.frame_begun) {
+    const uint32_t start = state->start;
+    uint64_t frame = state->frame;
+    bool begun = state->frame_begun;
+    int64_t done = state->done;
+    auto stop = [state](int result, uint64_t at, int64_t used) {
+        state->frame = at;
+        state->frame_begun = true;
+        state->done = used;
+        return result;
+    };
+    for (;; ++frame) {
+        if (!begun)
             machine_step_timers(m, 1);
-            s.frame_begun = true;
+        begun = false;
+        const int64_t count = schedule_instructions_in_frame(m->instructions_per_second, frame);
+        if (done < count) {
+            do {
+                if (!hooks.poll(m))
+                    return stop(schedule_quit, frame, done);
+                const int result = hooks.step(m);
+                if (result == machine_step_frame_wait)
+                    break;
+                if (result != machine_step_done)
+                    return stop(result, frame, done);
+            } while (++done < count);
         }
-        const int64_t count = schedule_instructions_in_frame(m->instructions_per_second, s.frame);
-        for (; s.done < count; ++s.done) {
-            if (!hooks.poll(m)) {
-                *state = s;
-                return schedule_quit;
-            }
-            const int result = hooks.step(m);
-            if (result == machine_step_frame_wait)
-                break;
-            if (result != machine_step_done) {
-                *state = s;
-                return result;
-            }
-        }
-        const uint32_t next = s.start + static_cast<uint32_t>(schedule_frame_start_ms(s.frame + 1));
+        const uint32_t next = start + static_cast<uint32_t>(schedule_frame_start_ms(frame + 1));
         const uint32_t now = hooks.ticks();
         if (schedule_is_after(next, now))
             hooks.delay(next - now);
-        s.frame_begun = false;
-        s.done = 0;
+        done = 0;
     }
 }
 

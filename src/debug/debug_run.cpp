@@ -131,8 +131,10 @@ struct Hooks {
     DebugLive* live;  // null while replaying
     DebugGoal goal;
     Search* search;   // reverse-continue: notes hits instead of stopping
+    uint64_t steps;   // the session's, kept here while the run runs and written back after
     uint64_t next_event;
     bool first;
+    void (*present)(void* context, Machine* m);
     DebugHalt pending = DebugHalt::none;
 
     uint32_t ticks() const { return static_cast<uint32_t>(s->now_ms); }
@@ -141,52 +143,52 @@ struct Hooks {
     {
         s->now_ms += ms;
         if (s->now_ms >= s->settings.max_ms)
-            next_event = s->steps;
+            next_event = steps;
         if (!live)
             return;
         const DebugLiveAnswer answer = live->wait(live->context, s->now_ms);
         if (answer != DebugLiveAnswer::go && pending != DebugHalt::quit) {
             pending = answer == DebugLiveAnswer::quit ? DebugHalt::quit : DebugHalt::interrupted;
-            next_event = s->steps;
+            next_event = steps;
         }
         std::array<uint8_t, 16> keys;
         live->keys(live->context, s->now_ms, &keys);
         if (keys != s->live_keys) {
             s->live_keys = keys;
             s->live_keys_new = true;
-            next_event = std::min(next_event, std::max(s->steps, s->recorded));
+            next_event = std::min(next_event, std::max(steps, s->recorded));
         }
     }
 
     bool poll(Machine*) const { return true; }
     // A slot that a display wait leaves unused: a run that is to stop after
     // the instruction before it stops here, as vantrel-run's limits do.
-    int pass(Machine*) { return s->steps >= next_event && events() ? halted : machine_step_done; }
+    int pass(Machine*) { return steps >= next_event && events() ? halted : machine_step_done; }
 
     // What is due at this slot; true when the run stops before it.
     bool events()
     {
         bool wrote = false;
-        while (s->next_change < s->changes.size() && s->changes[s->next_change].steps <= s->steps)
+        while (s->next_change < s->changes.size() && s->changes[s->next_change].steps <= steps)
             wrote = apply(s, s->changes[s->next_change++]) || wrote;
         if (wrote)
             debug_watch_rebase(search ? &search->points : &s->points, *s->m);
-        if (live && s->live_keys_new && s->steps >= s->recorded) {
+        if (live && s->live_keys_new && steps >= s->recorded) {
             s->live_keys_new = false;
             const uint16_t keys = static_cast<uint16_t>(key_bits(s->live_keys) | s->pressed);
             if (keys != key_bits(s->m->keys)) {
                 set_key_bits(s->m, keys);
-                s->changes.push_back({s->steps, false, keys, s->pressed, {}, 0});
+                s->changes.push_back({steps, false, keys, s->pressed, {}, 0});
                 s->next_change = s->changes.size();
                 s->history_used += sizeof(DebugChange);
             }
         }
         const uint64_t next_snapshot = s->snapshots.back()->steps + s->interval;
-        if (live && s->steps >= next_snapshot) {
+        if (live && steps >= next_snapshot) {
             s->halt = DebugHalt::snapshot;
             return true;
         }
-        if (s->steps >= s->settings.max_steps) {
+        if (steps >= s->settings.max_steps) {
             s->end = DebugEnd::steps;
             s->halt = DebugHalt::ended;
             return true;
@@ -196,7 +198,7 @@ struct Hooks {
             s->halt = DebugHalt::ended;
             return true;
         }
-        if (s->steps >= goal.steps) {
+        if (steps >= goal.steps) {
             s->halt = DebugHalt::goal;
             return true;
         }
@@ -222,15 +224,15 @@ struct Hooks {
 
     int step(Machine* m)
     {
-        if (s->steps >= next_event && events())
+        if (steps >= next_event && events())
             return halted;
         const uint16_t at = m->PC;
         [[maybe_unused]] uint16_t word = 0;
         if constexpr (Checked) {
             if (search) {
-                if (s->steps < search->before && debug_break_at(search->points, at) &&
+                if (steps < search->before && debug_break_at(search->points, at) &&
                     debug_break_match(search->points, *m))
-                    note(s->steps, false);
+                    note(steps, false);
             } else if (!first) {
                 if (at == goal.pc || m->SP < goal.sp_below) {
                     s->halt = DebugHalt::goal;
@@ -245,11 +247,11 @@ struct Hooks {
             machine_fetch(m->memory, at, &word);
         }
         const MachineStep result = machine_step(m);
-        ++s->steps;
+        ++steps;
         if (m->SP != s->profile.depth)
-            debug_profile_frame(&s->profile, &s->profile_cache, *m, s->steps);
-        if (live && live->present)
-            live->present(live->context, m);
+            debug_profile_frame(&s->profile, &s->profile_cache, *m, steps);
+        if (present)
+            present(live->context, m);
         if (result == machine_step_ended || result == machine_step_undefined) {
             s->end = result == machine_step_ended ? DebugEnd::exit_word : DebugEnd::undefined;
             s->end_address = at;
@@ -261,13 +263,13 @@ struct Hooks {
         if constexpr (Checked) {
             if (search) {
                 if (!search->points.watchpoints.empty() && debug_watch_changed(search->points, *m)) {
-                    if (s->steps == search->capture) {
+                    if (steps == search->capture) {
                         debug_watch_take(&search->points, *m, &search->changes);
                         search->pc = at;
                         search->word = word;
                     }
-                    if (s->steps < search->before)
-                        note(s->steps, true);
+                    if (steps < search->before)
+                        note(steps, true);
                     debug_watch_rebase(&search->points, *m);
                 }
             } else if (!s->points.watchpoints.empty() && debug_watch_changed(s->points, *m)) {
@@ -275,7 +277,7 @@ struct Hooks {
                 debug_watch_take(&s->points, *m, &changes);
                 s->halt_reason = debug_watch_reason(changes, at, word, s->has_symbols ? &s->symbols : nullptr);
                 pending = DebugHalt::watchpoint;
-                next_event = s->steps;
+                next_event = steps;
             }
         }
         return result;
@@ -285,10 +287,11 @@ struct Hooks {
 template <bool Checked>
 DebugHalt run_with(DebugSession* s, const DebugGoal& goal, DebugLive* live, Search* search)
 {
-    Hooks<Checked> hooks{s, live, goal, search, s->steps, goal.skip_first};
+    Hooks<Checked> hooks{s, live, goal, search, s->steps, s->steps, goal.skip_first, live ? live->present : nullptr};
     for (;;) {
         s->halt = DebugHalt::none;
         schedule_resume_with(s->m, hooks, &s->schedule);
+        s->steps = hooks.steps;
         if (s->halt != DebugHalt::snapshot)
             break;
         // Taken between two slots, where the scheduler's state is whole.

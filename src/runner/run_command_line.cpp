@@ -103,7 +103,8 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
         printf("Runs a CHIP-8 program without a window, on an emulated clock, and reports\n"
                "the screen, the machine state and how the run ended.\n\n");
         arg_print_glossary(stdout, t.entries, "  %-22s %s\n");
-        printf("\nExit status: 0 when the run ended by its time, its steps, idling or 00FD;\n"
+        printf("\nExit status: 0 when the run ended by its time, its steps, idling or 00FD,\n"
+               "or a --debug session ended with the program still able to go on;\n"
                "1 for a command-line or file error or an undefined instruction;\n"
                "3 when the screen differs from --expect.\n");
         return 0;

@@ -1,6 +1,6 @@
 # Set-up and everyday commands; the build itself is CMake's.
 #
-# Only the commands that promise a set-up install packages (deps, run, test, bench, fuzz);
+# Only the commands that promise a set-up install packages (deps, run, test, bench, fuzz, deb);
 # `make`, `make build` and `make install` never do: they only say what is missing.
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
@@ -8,6 +8,8 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 # Where install-files takes the binaries from.
 BUILD_DIR ?= build
+# Where `make deb` leaves the Debian packages.
+DEB_DIR ?= build/deb
 
 # What `make install` puts under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly these.
 # One line per program: the binary $(BUILD_DIR)/<name> and its manual page packaging/<name>.<section>.
@@ -22,22 +24,25 @@ appdir = $(PREFIX)/share/applications
 mimedir = $(PREFIX)/share/mime
 icondir = $(PREFIX)/share/icons/hicolor/scalable/apps
 metainfodir = $(PREFIX)/share/metainfo
+# The programs carry a table made from the CHIP-8 program database, whose MIT notice goes with them.
+docdir = $(PREFIX)/share/doc/vantrel
 APP_ID = io.github.vantrel.Vantrel
 page_path = $(mandir)/man$(subst .,,$(suffix $(1)))/$(1)
 INSTALLED = $(foreach page,$(PROGRAM_PAGES),$(bindir)/$(basename $(page)) $(call page_path,$(page))) \
 	$(appdir)/vantrel.desktop $(mimedir)/packages/vantrel.xml $(icondir)/vantrel.svg \
-	$(metainfodir)/$(APP_ID).metainfo.xml
+	$(metainfodir)/$(APP_ID).metainfo.xml \
+	$(docdir)/chip-8-database/LICENSE.md
 
 # Our own builds treat warnings as errors; a plain CMake build does not.
 CONFIGURE = cmake -S . -DVANTREL_WERROR=ON
 
-.PHONY: all deps deps-build build run test test-unit test-sanitize test-tsan test-fuzz fuzz fuzz-build bench clean \
-	install install-files uninstall refresh-desktop-caches
+.PHONY: all deps deps-build build run test test-unit test-sanitize test-tsan test-fuzz test-package fuzz \
+	fuzz-build bench deb clean install install-files uninstall refresh-desktop-caches
 
 all: build
 
 deps:
-	@sh tools/deps.sh install build test
+	@sh tools/deps.sh install build test deb
 
 deps-build:
 	@sh tools/deps.sh install build
@@ -56,15 +61,23 @@ run: deps-build
 
 # Every test twice: once as built with g++, once built with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the tests of threads that
-# share state under ThreadSanitizer; then a minute of fuzzing.
+# share state under ThreadSanitizer; then a minute of fuzzing, and the Debian
+# packages built and checked.
 # It carries on after a failing leg and ends with one line summing all of them.
 test: deps
-	@sh tools/run-tests.sh $(MAKE) test-unit test-sanitize test-tsan test-fuzz
+	@sh tools/run-tests.sh $(MAKE) test-unit test-sanitize test-tsan test-fuzz test-package
 
+# The tests of the Debian packages (label "package", tests/package/) build them first, and so
+# have a leg of their own: test-unit leaves them out.
 test-unit: deps
 	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVANTREL_TESTS=ON
 	cmake --build build -j$(JOBS)
-	ctest --test-dir build --output-on-failure -j$(JOBS)
+	ctest --test-dir build --output-on-failure -j$(JOBS) -LE '^package$$'
+
+# They build the packages from a copy of the tree, not from build/, so nothing else is built.
+test-package: deps
+	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVANTREL_TESTS=ON
+	ctest --test-dir build --output-on-failure -j$(JOBS) -L '^package$$' --no-tests=error
 
 # A sanitizer report ends a process with status 86, never with the 1 that
 # vantrel itself uses, so a test that expects status 1 cannot pass on a crash.
@@ -99,18 +112,34 @@ test-tsan: deps
 		ctest --test-dir build-tsan --output-on-failure -j$(JOBS)
 
 # The fuzz targets, built with clang, libFuzzer and both sanitizers: the
-# interpreter (vantrel_fuzz) and the disassembler's round trip
-# (vantrel_dis_fuzz). Each runs on its own working copy of the seeds in
-# build-fuzz/ (fuzz/corpus stays as committed) and leaves any crashing input in
-# build-fuzz/findings.
+# interpreter (vantrel_fuzz), the disassembler's round trip
+# (vantrel_dis_fuzz), the debugger's language (vantrel_debug_fuzz) and the
+# parsers of outside input (fuzz/fuzz_targets.h).
+# Each runs on its own working copy of the seeds in build-fuzz/ (fuzz/corpus*
+# stay as committed) and leaves any crashing input in build-fuzz/findings,
+# which belongs in tests/fuzz/regressions/ (the debugger's in
+# tests/debug/regressions/) once understood.
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 FUZZ_DIS_SECONDS ?= 120
 FUZZ_DIS_TEST_SECONDS ?= 15
+FUZZ_PARSER_SECONDS ?= 60
+FUZZ_PARSER_TEST_SECONDS ?= 5
 FUZZ_RUN = cd build-fuzz && ./vantrel_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
 	-artifact_prefix=findings/ corpus
 FUZZ_DIS_RUN = cd build-fuzz && ./vantrel_dis_fuzz -max_len=3584 -timeout=10 -print_final_stats=1 \
 	-artifact_prefix=findings/dis- corpus-dis
+# The parsers' targets, each <name>:<longest input>: the binary vantrel_<name>_fuzz, its seeds
+# from fuzz/corpus-<name>/ (the assembler's: the sources in fuzz/corpus/) worked on in
+# build-fuzz/corpus-<name>; the command-line targets (*args) also take fuzz/command_line.dict.
+FUZZ_PARSERS = keys:4096 options:256 asm:8192 png:65536 args:1024 run_args:1024 tool_args:1024
+FUZZ_PARSER_TARGETS = $(foreach p,$(FUZZ_PARSERS),vantrel_$(firstword $(subst :, ,$(p)))_fuzz)
+# $(call fuzz_parsers,seconds): each parser's target in turn for that long.
+fuzz_parsers = cd build-fuzz && for parser in $(FUZZ_PARSERS); do \
+	name=$${parser%%:*}; dict=; case $$name in *args) dict=-dict=../fuzz/command_line.dict;; esac; \
+	./vantrel_$${name}_fuzz -max_len=$${parser\#\#*:} -timeout=10 -print_final_stats=1 $$dict \
+		-artifact_prefix=findings/$$name- -max_total_time=$(1) corpus-$$name || exit 1; \
+	done
 # The debugger's symbol reader and command parser (vantrel_debug_fuzz), on the
 # seeds of fuzz/corpus-debug.
 FUZZ_DEBUG_SECONDS ?= 120
@@ -121,22 +150,27 @@ FUZZ_DEBUG_RUN = cd build-fuzz && ./vantrel_debug_fuzz -max_len=4096 -timeout=10
 fuzz-build: deps
 	CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF
-	cmake --build build-fuzz -j$(JOBS) --target vantrel_fuzz vantrel_dis_fuzz
+	cmake --build build-fuzz -j$(JOBS) --target vantrel_fuzz vantrel_dis_fuzz vantrel_debug_fuzz \
+		$(FUZZ_PARSER_TARGETS)
 	mkdir -p build-fuzz/corpus build-fuzz/corpus-dis build-fuzz/findings
 	cp fuzz/corpus/*.ch8 build-fuzz/corpus/
 	cp fuzz/corpus/*.ch8 build-fuzz/corpus-dis/
-	cmake --build build-fuzz -j$(JOBS) --target vantrel_debug_fuzz
+	for parser in $(FUZZ_PARSERS); do name=$${parser%%:*}; mkdir -p build-fuzz/corpus-$$name; \
+		if [ $$name = asm ]; then cp fuzz/corpus/*.asm build-fuzz/corpus-asm/; \
+		else cp fuzz/corpus-$$name/* build-fuzz/corpus-$$name/; fi; done
 	mkdir -p build-fuzz/corpus-debug
 	cp fuzz/corpus-debug/* build-fuzz/corpus-debug/
 
 fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS)
 	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_SECONDS)
+	$(call fuzz_parsers,$(FUZZ_PARSER_SECONDS))
 	$(FUZZ_DEBUG_RUN) -max_total_time=$(FUZZ_DEBUG_SECONDS)
 
 test-fuzz: fuzz-build
 	$(FUZZ_RUN) -max_total_time=$(FUZZ_TEST_SECONDS)
 	$(FUZZ_DIS_RUN) -max_total_time=$(FUZZ_DIS_TEST_SECONDS)
+	$(call fuzz_parsers,$(FUZZ_PARSER_TEST_SECONDS))
 	$(FUZZ_DEBUG_RUN) -max_total_time=$(FUZZ_DEBUG_TEST_SECONDS)
 
 # Google Benchmark figures for the hot paths, built optimised, then whole-process
@@ -146,6 +180,12 @@ bench: deps
 	cmake --build build-bench -j$(JOBS)
 	for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	sh tools/bench-process.sh build-bench
+
+# The Debian packages vantrel and vantrel-tools, and the source package, in $(DEB_DIR)
+# (tools/build-deb.sh).
+deb:
+	@sh tools/deps.sh install build deb
+	sh tools/build-deb.sh $(DEB_DIR) $(JOBS)
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz build-tsan
@@ -163,6 +203,7 @@ install-files:
 	install -m 644 packaging/vantrel-mime.xml $(DESTDIR)$(mimedir)/packages/vantrel.xml
 	install -m 644 packaging/vantrel.svg $(DESTDIR)$(icondir)/vantrel.svg
 	install -m 644 packaging/vantrel.metainfo.xml $(DESTDIR)$(metainfodir)/$(APP_ID).metainfo.xml
+	install -m 644 third_party/chip-8-database/LICENSE.md $(DESTDIR)$(docdir)/chip-8-database/LICENSE.md
 	@$(MAKE) --no-print-directory refresh-desktop-caches
 
 uninstall:

@@ -21,13 +21,17 @@ void harness_reset(Machine* m, uint8_t settings)
     // A fixed seed keeps every input reproducible.
     machine_seed_random(m, 1);
     m->display.hires = settings & 0x01;
-    m->profile = machine_profiles()[settings >> 4 & 0x3].profile;
+    // Bits 4-5 name the first four profiles, as they always did; bit 3 the
+    // next four, as far as there are profiles.
+    const size_t profile = (settings >> 4 & 0x3) | (settings & 0x08) >> 1;
+    m->profile = machine_profiles()[profile % machine_profiles().size()].profile;
     const auto flip = [m](MachineQuirk q) {
         machine_profile_set_quirk(&m->profile, q, !machine_profile_has_quirk(m->profile, q));
     };
     if (settings & 0x40) {
         flip(MachineQuirk::clip);
         flip(MachineQuirk::shift);
+        flip(MachineQuirk::memory_by_x);
     }
     if (settings & 0x80) {
         flip(MachineQuirk::memory);

@@ -13,10 +13,12 @@
 //                 bit 1  scale 2 instead of 1
 //                 bit 2  keys go down only after key_delay_steps steps, so a
 //                        key wait first waits and then ends
-//                 bit 3  unused (it once chose a foreground equal to the
-//                        background, which the screen grid no longer sees)
-//                 bits 4-5  the profile: vantrel, chip8, schip-legacy, schip-modern
-//                 bit 6  turns the profile's clip and shift quirks over
+//                 bits 3-5  the profile: bits 4-5 one of vantrel, chip8,
+//                        schip-legacy, schip-modern, and bit 3 set one of the
+//                        next four in the order of machine_profiles()
+//                        (chip8-modern, chip48, schip-1.0, and the first
+//                        again while there is no eighth)
+//                 bit 6  turns the profile's clip, shift and memory-by-x quirks over
 //                 bit 7  turns its memory, jump, vf-reset and display-wait over
 //   bytes size-2, size-1   held keys, a big-endian mask: bit k = key k
 //

@@ -5,11 +5,14 @@
 #     instruction at the default rate, one that hardly draws at 30000/s, and
 #     sprites across the screen's edge at 60000/s;
 #   - the instruction rate achieved over about 10 s against 200 * (rate / 200),
-#     at 800/s and 1100/s and for the two fast loads;
+#     at 800/s and 1100/s and for the two fast loads, and against the rate
+#     itself on two frame-based profiles;
 #   - the highest rate with --freq=1000000000, next to what the window's input poll alone
 #     manages on the same display;
 #   - how long vantrel takes to end when its X server dies
-#     (tools/bench-lost-display.sh, each run on a server of its own).
+#     (tools/bench-lost-display.sh, each run on a server of its own);
+#   - what the sound costs: CPU time per wall second of a program that keeps
+#     the buzzer on at 800/s, with --sound=off and --sound=on in turn.
 # Usage: tools/bench-process.sh [build directory, default build-bench]
 # The build directory must hold vantrel, vantrel-asm, vantrel-poll-rate and
 # vantrel-window-updates.
@@ -72,6 +75,44 @@ cpu_share() {  # <label> <program.asm> <freq> [VAR=value ...]
         'BEGIN { printf "cpu   %-46s vantrel %5.2f %% of one core, Xvfb %5.2f %%, window writes %s/s\n", label, 100 * c / hz / (t / 1e9), 100 * x / hz / (t / 1e9), w }'
 }
 
+# CPU time of all of a process's threads so far, in ns (each thread's own
+# count, finer than the clock ticks of /proc/<pid>/stat).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+
+# What the sound costs in the window: the buzzer held on at <freq>, three
+# pairs of runs with --sound=off and --sound=on in turn, each measured over
+# 10 s after 2 s for start-up. SDL's disk driver writing to /dev/null stands
+# in for a sound card: it takes the samples at a device's pace, so the
+# callback, SDL's audio thread and its mixing all run as they would.
+sound_cost() {  # <label> <program.asm> <freq>
+    label=$1
+    assemble "$2" "$work/sound.ch8"
+    : >"$work/sound"
+    for _ in 1 2 3; do
+        for sound in off on; do
+            SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+                "$vantrel" "--freq=$3" "--sound=$sound" "$work/sound.ch8" >/dev/null 2>&1 &
+            pid=$!
+            sleep 2
+            t0=$(now_ns); c0=$(cpu_ns "$pid")
+            sleep 10
+            t1=$(now_ns); c1=$(cpu_ns "$pid")
+            kill "$pid"
+            wait "$pid" 2>/dev/null || true
+            awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" 'BEGIN { printf "%.3f\n", 100 * c / t }' >>"$work/sound"
+        done
+    done
+    # Lines alternate off, on: the medians of each and of the pairs' differences.
+    awk -v label="$label" '
+        function median(a, n,   i, j, x) {
+            for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+            return a[int((n + 1) / 2)]
+        }
+        NR % 2 == 1 { off[++n] = $1 }
+        NR % 2 == 0 { on[n] = $1; d[n] = on[n] - off[n]; pairs = pairs sprintf(" %+.3f", d[n]) }
+        END { printf "sound %-46s vantrel %5.3f %% of one core with --sound=off, %5.3f %% with --sound=on; on - off %+.3f %% (pairs%s)\n", label, median(off, n), median(on, n), median(d, n), pairs }' "$work/sound"
+}
+
 # The count program with its three loop counts; prints its instruction count.
 count_program() {  # <rounds1> <rounds2> <rounds3> <output>
     sed -e "s/^rounds1 EQU .*/rounds1 EQU $1/" -e "s/^rounds2 EQU .*/rounds2 EQU $2/" \
@@ -97,19 +138,29 @@ run_ns() {  # <program.ch8> <options...>
 
 # The rate over the difference of a short and a long run, so that start-up
 # and shut-down cancel out; three pairs, after one run to warm the caches.
-achieved_rate() {  # <freq>
+# With a profile (one of the frame-based ones that have 00FD), the rate is
+# spread over the frames of a second and is expected exactly.
+achieved_rate() {  # <freq> [profile]
     expected=$((200 * ($1 / 200)))
+    profile_option=""
+    if [ -n "${2:-}" ]; then
+        expected=$1
+        profile_option=--profile=$2
+    fi
     n1=$(count_program 132 1 1 "$work/short.ch8")
     n2=$(count_program 132 $((10 * expected / 399)) 1 "$work/long.ch8")
-    run_ns "$work/short.ch8" "--freq=$1" >/dev/null
+    # shellcheck disable=SC2086
+    run_ns "$work/short.ch8" "--freq=$1" $profile_option >/dev/null
     rates=""
     for _ in 1 2 3; do
-        t1=$(run_ns "$work/short.ch8" "--freq=$1")
-        t2=$(run_ns "$work/long.ch8" "--freq=$1")
+        # shellcheck disable=SC2086
+        t1=$(run_ns "$work/short.ch8" "--freq=$1" $profile_option)
+        # shellcheck disable=SC2086
+        t2=$(run_ns "$work/long.ch8" "--freq=$1" $profile_option)
         rates="$rates $(awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" 'BEGIN { printf "%.3f", n / (t / 1e9) }')"
     done
-    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v f="$1" -v e="$expected" -v n="$((n2 - n1))" \
-        '{ printf "rate  --freq=%-5s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
+    echo "$rates" | tr ' ' '\n' | grep . | sort -n | tr '\n' ' ' | awk -v f="$1" -v e="$expected" -v n="$((n2 - n1))" -v p="${2:+ --profile=$2}" \
+        '{ printf "rate  --freq=%-5s%s %5d instructions over ~10 s: %8.2f/s against %d (%+.2f %%; pairs %.2f to %.2f)\n", f, p, n, $2, e, 100 * ($2 / e - 1), $1, $3 }'
 }
 
 # The rate of a load that ends after a number of rounds set by its
@@ -150,6 +201,8 @@ cpu_share "a sprite every instruction, OpenGL present (*)" "$programs/draw_every
 echo "      (*) with $opengl_present"
 achieved_rate 800
 achieved_rate 1100
+achieved_rate 800 schip-modern
+achieved_rate 1100 schip-1.0
 load_rate "hardly drawing" "$programs/sparse.asm" 30000 1541 10 205
 load_rate "sprites across the edge" "$programs/wrapping.asm" 60000 7170 4 88
 
@@ -166,3 +219,5 @@ awk -v n="$((n2 - n1))" -v t="$((t2 - t1))" -v p="$polls" \
     'BEGIN { r = n / (t / 1e9); printf "max   --freq=1000000000 %d instructions in %.3f s: %.0f/s; input poll alone: %.0f/s; %.1f %% of it\n", n, t / 1e9, r, p, 100 * r / p }'
 
 sh "$(dirname "$0")/bench-lost-display.sh" "$build"
+
+sound_cost "the buzzer held on, 800/s" "$programs/buzzer.asm" 800

@@ -222,51 +222,78 @@ bool parse_number(std::string_view text, int line, int64_t* result, std::string*
     return true;
 }
 
-bool evaluate(std::string_view expression, int line, Symbols* symbols, int64_t* result, std::string* error);
+// One expression being worked out, term (+|- term)*, with an optional sign in
+// front of the first term: the terms not yet added and the sum so far.
+struct Evaluation {
+    Symbol* constant;             // whose expression this is; null for an operand
+    std::string_view expression;  // the whole, for the message
+    std::string_view rest;
+    int line;
+    bool negative;                // the sign of the next term
+    int64_t total;
+};
 
-bool evaluate_term(std::string_view term, int line, Symbols* symbols, int64_t* result, std::string* error) {
-    if (term.empty()) return fail(error, line, "missing value");
-    if (std::isdigit(static_cast<unsigned char>(term[0]))) return parse_number(term, line, result, error);
-    if (!is_identifier(term)) return fail(error, line, "bad value '" + std::string(term) + "'");
-    auto found = symbols->find(term);
-    if (found == symbols->end()) return fail(error, line, "undefined label '" + std::string(term) + "'");
-    Symbol& symbol = found->second;
-    if (symbol.constant && !symbol.resolved) {
-        if (symbol.resolving) {
-            return fail(error, symbol.line, "constant '" + std::string(term) + "' is defined in terms of itself");
-        }
-        symbol.resolving = true;
-        if (!evaluate(symbol.expression, symbol.line, symbols, &symbol.value, error)) return false;
-        symbol.resolving = false;
-        symbol.resolved = true;
+Evaluation start_evaluation(Symbol* constant, std::string_view expression, int line)
+{
+    Evaluation e{constant, trim(expression), trim(expression), line, false, 0};
+    if (!e.rest.empty() && (e.rest[0] == '-' || e.rest[0] == '+')) {
+        e.negative = e.rest[0] == '-';
+        e.rest = trim(e.rest.substr(1));
     }
-    *result = symbol.value;
-    return true;
+    return e;
 }
 
-// term (+|- term)*, with an optional sign in front of the first term.
-bool evaluate(std::string_view expression, int line, Symbols* symbols, int64_t* result, std::string* error) {
-    int64_t total = 0;
-    std::string_view rest = trim(expression);
-    bool negative = false;
-    if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
-        negative = rest[0] == '-';
-        rest = trim(rest.substr(1));
-    }
+// Works out `expression`, and on the way every constant it needs that is not
+// known yet. A constant's expression is worked out on a stack of its own, not
+// by recursion, so however long a chain of constants the source holds, it
+// takes memory, never the call stack. Constants are visited depth first and
+// terms left to right, so the first fault found is the one a reader would find.
+bool evaluate(std::string_view expression, int line, Symbols* symbols, int64_t* result, std::string* error)
+{
+    std::vector<Evaluation> stack = {start_evaluation(nullptr, expression, line)};
     while (true) {
-        size_t end = rest.find_first_of("+-");
-        int64_t term = 0;
-        if (!evaluate_term(trim(rest.substr(0, end)), line, symbols, &term, error)) return false;
-        total += negative ? -term : term;
-        if (total > number_limit || total < -number_limit) {
-            return fail(error, line, "value too large '" + std::string(trim(expression)) + "'");
+        Evaluation& e = stack.back();
+        const size_t end = e.rest.find_first_of("+-");
+        const std::string_view term = trim(e.rest.substr(0, end));
+        int64_t value = 0;
+        if (term.empty()) return fail(error, e.line, "missing value");
+        if (std::isdigit(static_cast<unsigned char>(term[0]))) {
+            if (!parse_number(term, e.line, &value, error)) return false;
+        } else {
+            if (!is_identifier(term)) return fail(error, e.line, "bad value '" + std::string(term) + "'");
+            auto found = symbols->find(term);
+            if (found == symbols->end()) return fail(error, e.line, "undefined label '" + std::string(term) + "'");
+            Symbol& symbol = found->second;
+            if (symbol.constant && !symbol.resolved) {
+                if (symbol.resolving) {
+                    return fail(error, symbol.line,
+                                "constant '" + std::string(term) + "' is defined in terms of itself");
+                }
+                // The same term is read again once the constant is known.
+                symbol.resolving = true;
+                stack.push_back(start_evaluation(&symbol, symbol.expression, symbol.line));
+                continue;
+            }
+            value = symbol.value;
         }
-        if (end == std::string_view::npos) break;
-        negative = rest[end] == '-';
-        rest = trim(rest.substr(end + 1));
+        e.total += e.negative ? -value : value;
+        if (e.total > number_limit || e.total < -number_limit) {
+            return fail(error, e.line, "value too large '" + std::string(e.expression) + "'");
+        }
+        if (end != std::string_view::npos) {
+            e.negative = e.rest[end] == '-';
+            e.rest = trim(e.rest.substr(end + 1));
+            continue;
+        }
+        if (e.constant == nullptr) {
+            *result = e.total;
+            return true;
+        }
+        e.constant->value = e.total;
+        e.constant->resolving = false;
+        e.constant->resolved = true;
+        stack.pop_back();
     }
-    *result = total;
-    return true;
 }
 
 bool value_in(const Operand& operand, Range range, int line, Symbols* symbols, int64_t* result,
@@ -460,7 +487,7 @@ bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::strin
     // one is reported on its own line.
     for (std::string_view name : constants) {
         int64_t unused = 0;
-        if (!evaluate_term(name, symbols.find(name)->second.line, &symbols, &unused, error)) return false;
+        if (!evaluate(name, symbols.find(name)->second.line, &symbols, &unused, error)) return false;
     }
     for (const Statement& statement : statements) {
         if (!emit(statement, &symbols, out, error)) {

@@ -1,12 +1,5 @@
-// Command line and whole-file input and output for the two tools.
+// The command line of the two tools.
 #include "tool_support.h"
-
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* error) {
     bool options = true;
@@ -45,64 +38,6 @@ bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* 
         }
     }
     return true;
-}
-
-bool asm_tool_read(const std::string& path, size_t limit, std::string* bytes, std::string* reason,
-                   bool* too_long) {
-    bytes->clear();
-    if (too_long) *too_long = false;
-    const bool standard_input = path == "-";
-    FILE* file = standard_input ? stdin : std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *reason = std::strerror(errno);
-        return false;
-    }
-    struct stat st;
-    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
-        *reason = "is a directory";
-        if (!standard_input) std::fclose(file);
-        return false;
-    }
-    // Reading stops one byte past the limit, so that an endless source such as
-    // /dev/zero is refused instead of read forever.
-    char buffer[4096];
-    bool ok = true;
-    while (bytes->size() <= limit) {
-        size_t want = std::min(sizeof buffer, limit + 1 - bytes->size());
-        size_t got = std::fread(buffer, 1, want, file);
-        bytes->append(buffer, got);
-        if (got < want) {
-            if (std::ferror(file)) {
-                *reason = std::strerror(errno);
-                ok = false;
-            }
-            break;
-        }
-    }
-    if (!standard_input) std::fclose(file);
-    if (ok && bytes->size() > limit) {
-        *reason = "is longer than " + std::to_string(limit) + " bytes";
-        if (too_long) *too_long = true;
-        ok = false;
-    }
-    if (!ok) bytes->clear();
-    return ok;
-}
-
-bool asm_tool_write(const std::string& path, std::string_view bytes, std::string* reason) {
-    const bool standard_output = path.empty() || path == "-";
-    FILE* file = standard_output ? stdout : std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        *reason = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = (standard_output ? std::fflush(file) : std::fclose(file)) == 0 && ok;
-    if (!ok) {
-        *reason = std::strerror(errno);
-        if (!standard_output) std::remove(path.c_str());
-    }
-    return ok;
 }
 
 std::string asm_tool_file_name(const std::string& path) {

@@ -1,9 +1,10 @@
 // vantrel-asm [-o FILE] <source.asm>, or vantrel-asm <source.asm> <program.ch8>
 // as the build runs it: assembles one source file into a program file. On any
-// fault it prints one line on standard error, leaves no output file behind (so
-// a build cannot pick up a stale program) and exits with status 1.
+// fault it prints one line on standard error, leaves the output path as it was
+// and exits with status 1.
 #include "assembler.h"
 #include "debug/debug_symbols.h"
+#include "files/files.h"
 #include "tool_support.h"
 
 #include <unistd.h>
@@ -36,14 +37,20 @@ constexpr size_t source_limit = 16 * 1024 * 1024;
 
 bool is_standard_output(const std::string& output) { return output.empty() || output == "-"; }
 
-// A fault leaves no output file: an old one could pass for the new program.
-void discard(const std::string& output) {
-    if (!is_standard_output(output)) std::remove(output.c_str());
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "vantrel-asm: %s\n", files_printable(message).c_str());
+    return 1;
 }
 
-int refuse(const std::string& message) {
-    std::fprintf(stderr, "vantrel-asm: %s\n", message.c_str());
+int refuse_usage(const std::string& message) {
+    std::fprintf(stderr, "vantrel-asm: %s\n%sUse 'vantrel-asm --help' for more information.\n",
+                 files_printable(message).c_str(), usage);
     return 1;
+}
+
+int refuse_output(const std::string& output, const std::string& reason) {
+    return refuse(is_standard_output(output) ? "cannot write to standard output: " + reason
+                                             : "cannot write " + output + ": " + reason);
 }
 
 // The symbol file's text: the labels, and the instructions' lines in `input`.
@@ -56,10 +63,11 @@ bool symbols_text(const AsmSymbols& listing, const std::string& input, std::stri
     return debug_symbols_write(symbols, text, error);
 }
 
-int refuse_usage(const std::string& message) {
-    std::fprintf(stderr, "vantrel-asm: %s\n%sUse 'vantrel-asm --help' for more information.\n", message.c_str(),
-                 usage);
-    return 1;
+// Writes `bytes` to an output opened for it and finishes it, not yet in place.
+bool write_whole(FilesOutput* out, const std::string& path, std::string_view bytes, std::string* reason) {
+    if (!files_output_open(out, path, reason)) return false;
+    std::fwrite(bytes.data(), 1, bytes.size(), out->stream);
+    return files_output_finish(out, reason);
 }
 
 }  // namespace
@@ -84,42 +92,38 @@ int main(int argc, char** argv) {
     const std::string& input = args.files[0];
     const std::string output = args.files.size() == 2 ? args.files[1] : args.output;
     if (is_standard_output(output) && isatty(STDOUT_FILENO)) return refuse("will not write a program file to a terminal; use -o FILE");
-    if (!args.symbols.empty() && (args.symbols == output || (is_standard_output(args.symbols) && is_standard_output(output)) ||
-                                  args.symbols == input)) {
-        return refuse_usage("the symbols need a file of their own (--symbols=" + args.symbols + ")");
+
+    const std::string& symbols = args.symbols;
+    if (!symbols.empty() && (symbols == output || symbols == input ||
+                             (is_standard_output(symbols) && is_standard_output(output)))) {
+        return refuse_usage("the symbols need a file of their own (--symbols=" + symbols + ")");
     }
 
-    std::string source;
     std::string reason;
-    if (!asm_tool_read(input, source_limit, &source, &reason)) {
-        discard(output);
+    if (!files_check_output(output, {{input, "the source file"}}, &reason)) return refuse_output(output, reason);
+    if (!symbols.empty() && !files_check_output(symbols, {{input, "the source file"}}, &reason)) {
+        return refuse_output(symbols, reason);
+    }
+    std::string source;
+    if (!files_read(input, source_limit, &source, &reason)) {
         return refuse("cannot read " + asm_tool_file_name(input) + ": " + reason);
     }
     std::vector<uint8_t> image;
     AsmSymbols listing;
-    if (!asm_assemble(source, &image, &error, &listing)) {
-        discard(output);
-        discard(args.symbols);
-        return refuse(asm_tool_file_name(input) + ": " + error);
-    }
-    // The symbols first: a program file is never left without the symbols asked for beside it.
-    if (!args.symbols.empty()) {
-        std::string text;
-        if (!symbols_text(listing, input, &text, &error)) {
-            discard(output);
-            return refuse("cannot write symbols: " + error);
-        }
-        if (!asm_tool_write(args.symbols, text, &reason)) {
-            discard(output);
-            return refuse(is_standard_output(args.symbols) ? "cannot write to standard output: " + reason
-                                                           : "cannot write " + args.symbols + ": " + reason);
-        }
-    }
+    if (!asm_assemble(source, &image, &error, &listing)) return refuse(asm_tool_file_name(input) + ": " + error);
     std::string bytes(image.begin(), image.end());
-    if (!asm_tool_write(output, bytes, &reason)) {
-        discard(args.symbols);
-        return refuse(is_standard_output(output) ? "cannot write to standard output: " + reason
-                                                      : "cannot write " + output + ": " + reason);
+    if (symbols.empty()) {
+        if (!files_write(output, bytes, &reason)) return refuse_output(output, reason);
+        return 0;
     }
+    // Both whole before either takes its place: a fault leaves both paths as they were.
+    std::string text;
+    if (!symbols_text(listing, input, &text, &error)) return refuse("cannot write symbols: " + error);
+    FilesOutput program_out;
+    FilesOutput symbols_out;
+    if (!write_whole(&program_out, output, bytes, &reason)) return refuse_output(output, reason);
+    if (!write_whole(&symbols_out, symbols, text, &reason)) return refuse_output(symbols, reason);
+    if (!files_output_commit(&symbols_out, &reason)) return refuse_output(symbols, reason);
+    if (!files_output_commit(&program_out, &reason)) return refuse_output(output, reason);
     return 0;
 }

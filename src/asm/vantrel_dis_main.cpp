@@ -1,8 +1,8 @@
 // vantrel-dis [-o FILE] <program.ch8>: writes a program file as assembler
 // source, on standard output or into FILE. Faults get one line on standard
-// error and status 1; a refused program leaves FILE as it was, a failed write
-// leaves no half-written FILE.
+// error and status 1, and leave FILE as it was.
 #include "disassembler.h"
+#include "files/files.h"
 #include "machine/machine_memory.h"
 #include "tool_support.h"
 
@@ -26,14 +26,19 @@ constexpr const char* help =
     "A program file named - is read from standard input.\n";
 
 int refuse(const std::string& message) {
-    std::fprintf(stderr, "vantrel-dis: %s\n", message.c_str());
+    std::fprintf(stderr, "vantrel-dis: %s\n", files_printable(message).c_str());
     return 1;
 }
 
 int refuse_usage(const std::string& message) {
-    std::fprintf(stderr, "vantrel-dis: %s\n%sUse 'vantrel-dis --help' for more information.\n", message.c_str(),
-                 usage);
+    std::fprintf(stderr, "vantrel-dis: %s\n%sUse 'vantrel-dis --help' for more information.\n",
+                 files_printable(message).c_str(), usage);
     return 1;
+}
+
+int refuse_output(const std::string& output, const std::string& reason) {
+    return refuse(output.empty() || output == "-" ? "cannot write to standard output: " + reason
+                                                  : "cannot write '" + output + "': " + reason);
 }
 
 }  // namespace
@@ -56,19 +61,19 @@ int main(int argc, char** argv) {
 
     const std::string& input = args.files[0];
     const std::string name = asm_tool_file_name(input);
-    std::string bytes;
     std::string reason;
+    if (!files_check_output(args.output, {{input, "the program file"}}, &reason)) {
+        return refuse_output(args.output, reason);
+    }
+    std::string bytes;
     bool too_long = false;
-    if (!asm_tool_read(input, machine_max_program_size, &bytes, &reason, &too_long)) {
+    if (!files_read(input, machine_max_program_size, &bytes, &reason, &too_long)) {
         if (too_long) reason += ", the most that fits in memory";
         return refuse("cannot read program file '" + name + "': " + reason);
     }
     std::string listing;
     auto program = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     asm_disassemble(program, name, &listing);  // cannot fail: the size was checked
-    if (!asm_tool_write(args.output, listing, &reason)) {
-        return refuse(args.output.empty() ? "cannot write to standard output: " + reason
-                                          : "cannot write '" + args.output + "': " + reason);
-    }
+    if (!files_write(args.output, listing, &reason)) return refuse_output(args.output, reason);
     return 0;
 }

@@ -31,10 +31,19 @@ inline bool int_option_accepts(const IntOption& o, int32_t value)
     return value >= o.low && value <= o.high;
 }
 
-// The refusal of `value`, without the program's name.
-inline std::string int_option_refusal(const IntOption& o, int32_t value)
+// The refusal of `value`, without the program's name; `written`, when given,
+// is the value as the user wrote it, and the refusal echoes that instead.
+inline std::string int_option_refusal(const IntOption& o, int32_t value, const char* written = nullptr)
 {
     char text[128];
+    if (written) {
+        if (o.hex)
+            snprintf(text, sizeof text, " is out of range (0x%06X to 0x%06X)", static_cast<unsigned>(o.low),
+                     static_cast<unsigned>(o.high));
+        else
+            snprintf(text, sizeof text, " is out of range (%d to %d)", o.low, o.high);
+        return std::string("--") + o.name + "=" + written + text;
+    }
     if (o.hex && value >= 0)
         snprintf(text, sizeof text, "--%s=0x%X is out of range (0x%06X to 0x%06X)", o.name,
                  static_cast<unsigned>(value), static_cast<unsigned>(o.low), static_cast<unsigned>(o.high));

@@ -161,6 +161,11 @@ struct Hooks {
     }
 
     bool poll(Machine*) const { return true; }
+    void sound(Machine* m) const
+    {
+        if (live && live->sound)
+            live->sound(live->context, m);
+    }
     // A slot that a display wait leaves unused: a run that is to stop after
     // the instruction before it stops here, as vantrel-run's limits do.
     int pass(Machine*) { return steps >= next_event && events() ? halted : machine_step_done; }

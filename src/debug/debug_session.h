@@ -72,6 +72,9 @@ struct DebugLive {
     // After each instruction run live: a window presents what it changed.
     // Null: nothing to do.
     void (*present)(void* context, Machine* m) = nullptr;
+    // Where the scheduler hands the buzzer's state on (after each timer step
+    // and each batch or frame), while it runs live. Null: no sound.
+    void (*sound)(void* context, Machine* m) = nullptr;
 };
 
 // How the program's run stands where the session stopped.

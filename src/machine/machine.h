@@ -68,9 +68,24 @@ void machine_seed_random(Machine* m, uint32_t seed);
 // written to memory. The bytes read count, not the size the file system reports.
 int machine_load_rom(Machine* m, const char* path, const char** reason = nullptr);
 
+// A program file's bytes, read but not yet loaded: a front end that looks at
+// the file before it builds the machine (its SHA-1 in the program database)
+// loads the very bytes it looked at.
+struct MachineProgram {
+    std::array<uint8_t, machine_max_program_size> bytes;
+    size_t size;
+};
+
+// machine_load_rom in two halves: reading the file, with the same results and
+// reasons (after a failure *program holds nothing of use), and putting the
+// bytes at 0x200.
+int machine_read_program(const char* path, MachineProgram* program, const char** reason = nullptr);
+void machine_load_program(Machine* m, const MachineProgram& program);
+
 // Executes one instruction and says what it did. Never ends the process.
 MachineStep machine_step(Machine* m);
 
 // One step of the delay and sound timers: each falls by `decrement`, and stops
-// at 0 instead of wrapping.
+// at 0 instead of wrapping. ST reaching 0 counts as a stop of the buzzer
+// (sound_stops), as does Fx18 setting a sounding ST to 0.
 void machine_step_timers(Machine* m, uint8_t decrement);

@@ -36,7 +36,7 @@ void machine_reset(Machine* m, int32_t instructions_per_second)
     display_reset(&m->display);
 }
 
-int machine_load_rom(Machine* m, const char* path, const char** reason)
+int machine_read_program(const char* path, MachineProgram* program, const char** reason)
 {
     const char* dummy;
     if (!reason)
@@ -69,19 +69,35 @@ int machine_load_rom(Machine* m, const char* path, const char** reason)
     }
     // The bytes read decide, not the size stat reports: files under /proc say 0
     // and those under /sys 4096, whatever they hold. One byte more than fits
-    // tells a file that is too long, and memory stays untouched until then.
-    std::array<uint8_t, machine_max_program_size + 1> buffer;
-    size_t got = fread(buffer.data(), 1, buffer.size(), f);
-    bool failed = ferror(f);
+    // tells a file that is too long.
+    const size_t got = fread(program->bytes.data(), 1, program->bytes.size(), f);
+    const bool longer = got == program->bytes.size() && fgetc(f) != EOF;
+    const bool failed = ferror(f);
     fclose(f);
     if (failed) {
         *reason = "cannot be read";
         return 1;
     }
-    if (got > machine_max_program_size) {
+    if (longer) {
         *reason = "is longer than 3584 bytes, the most that fits in memory";
         return 1;
     }
-    std::copy(buffer.begin(), buffer.begin() + got, m->memory.begin() + machine_program_start);
+    program->size = got;
+    return 0;
+}
+
+void machine_load_program(Machine* m, const MachineProgram& program)
+{
+    const size_t size = std::min(program.size, program.bytes.size());
+    std::copy(program.bytes.begin(), program.bytes.begin() + size, m->memory.begin() + machine_program_start);
+}
+
+int machine_load_rom(Machine* m, const char* path, const char** reason)
+{
+    // Memory stays untouched unless the whole file was read.
+    MachineProgram program;
+    if (machine_read_program(path, &program, reason) != 0)
+        return 1;
+    machine_load_program(m, program);
     return 0;
 }

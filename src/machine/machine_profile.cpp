@@ -54,16 +54,48 @@ constexpr MachineProfile schip_modern_profile = [] {
     return p;
 }();
 
+// CHIP-8 as the interpreters of today read it, for programs written since:
+// the original machine without VF's reset and without the display wait.
+constexpr MachineProfile chip8_modern_profile = [] {
+    MachineProfile p = chip8_profile;
+    p.vf_reset = false;
+    p.display_wait = DisplayWait::never;
+    return p;
+}();
+
+// CHIP-48 on the HP 48, 1990: still CHIP-8 only, but shifts in place, Bxnn
+// adding Vx, and the memory copies leaving I on the last byte they copied.
+constexpr MachineProfile chip48_profile = [] {
+    MachineProfile p = chip8_modern_profile;
+    p.shift_from_vy = false;
+    p.jump_by_vx = true;
+    p.memory_by_x = true;
+    return p;
+}();
+
+// SUPER-CHIP 1.0, 1991: 1.1's machine, but with CHIP-48's memory copies.
+constexpr MachineProfile schip_1_0_profile = [] {
+    MachineProfile p = schip_legacy_profile;
+    p.memory_moves_i = true;
+    p.memory_by_x = true;
+    return p;
+}();
+
 constexpr std::array profiles = {
     MachineProfileName{"vantrel", machine_profile_vantrel},
     MachineProfileName{"chip8", chip8_profile},
     MachineProfileName{"schip-legacy", schip_legacy_profile},
     MachineProfileName{"schip-modern", schip_modern_profile},
+    MachineProfileName{"chip8-modern", chip8_modern_profile},
+    MachineProfileName{"chip48", chip48_profile},
+    MachineProfileName{"schip-1.0", schip_1_0_profile},
 };
 
 // Each quirk with the field it stands for: how it is switched and read.
 // "shift" on means Vx is shifted in place; "display-wait" on means every
-// Dxyn waits, and it counts as on when it applies in at least one mode.
+// Dxyn waits, and it counts as on when it applies in at least one mode. The
+// two memory quirks are one three-way choice (I stays, moves by x + 1, moves
+// by x), so each setter keeps memory_by_x within memory_moves_i.
 struct QuirkField {
     MachineQuirkName name;
     void (*set)(MachineProfile* p, bool on);
@@ -73,8 +105,18 @@ struct QuirkField {
 constexpr std::array quirks = {
     QuirkField{{"vf-reset", MachineQuirk::vf_reset}, [](MachineProfile* p, bool on) { p->vf_reset = on; },
                [](const MachineProfile& p) { return p.vf_reset; }},
-    QuirkField{{"memory", MachineQuirk::memory}, [](MachineProfile* p, bool on) { p->memory_moves_i = on; },
+    QuirkField{{"memory", MachineQuirk::memory},
+               [](MachineProfile* p, bool on) {
+                   p->memory_moves_i = on;
+                   p->memory_by_x = on && p->memory_by_x;
+               },
                [](const MachineProfile& p) { return p.memory_moves_i; }},
+    QuirkField{{"memory-by-x", MachineQuirk::memory_by_x},
+               [](MachineProfile* p, bool on) {
+                   p->memory_moves_i = on || p->memory_moves_i;
+                   p->memory_by_x = on;
+               },
+               [](const MachineProfile& p) { return p.memory_moves_i && p.memory_by_x; }},
     QuirkField{{"display-wait", MachineQuirk::display_wait},
                [](MachineProfile* p, bool on) { p->display_wait = on ? DisplayWait::always : DisplayWait::never; },
                [](const MachineProfile& p) { return p.display_wait != DisplayWait::never; }},

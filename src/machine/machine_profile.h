@@ -32,6 +32,7 @@ struct MachineProfile {
     bool flag_after_result;       // 8xy5, 8xy6, 8xy7, 8xyE write VF last, as 8xy4 does
     bool shift_from_vy;           // 8xy6, 8xyE: Vx := Vy shifted (else Vx shifted in place)
     bool memory_moves_i;          // Fx55, Fx65 leave I at I + x + 1
+    bool memory_by_x;             // ... or at I + x (only with memory_moves_i)
     bool jump_by_vx;              // Bxnn jumps to xnn + Vx (else nnn + V0)
     bool clip;                    // sprites are cut at the screen's edges instead of wrapping
     DisplayWait display_wait;
@@ -58,7 +59,7 @@ std::span<const MachineProfileName> machine_profiles();
 const MachineProfile* machine_profile_named(std::string_view name);
 
 // The quirks that can be switched one by one, by name.
-enum class MachineQuirk : uint8_t { vf_reset, memory, display_wait, clip, shift, jump };
+enum class MachineQuirk : uint8_t { vf_reset, memory, display_wait, clip, shift, jump, memory_by_x };
 
 struct MachineQuirkName {
     std::string_view name;
@@ -69,6 +70,9 @@ std::span<const MachineQuirkName> machine_quirks();
 
 // Switches one quirk on or off in `profile`. "shift" on means Vx is shifted in
 // place; "display-wait" on means every Dxyn waits, in either mode.
+// "memory-by-x" on means I moves by x, so it turns "memory" on as well;
+// "memory" off means I stays, so it turns "memory-by-x" off as well; and
+// "-memory-by-x" keeps I moving, by x + 1.
 void machine_profile_set_quirk(MachineProfile* profile, MachineQuirk quirk, bool on);
 
 // Whether a quirk is in force. "display-wait" counts as in force when it

@@ -22,6 +22,15 @@
 // with a context pointer. Either stops at the first instruction whose result
 // is not simply done, or when the input says the user quit, and hands that
 // back; what it means for the process is the front end's choice.
+// schedule_resume_with goes on from where such a stop left a run
+// (ScheduleState), as if it had not stopped.
+//
+// A record for schedule_run_with may also have sound(m), called wherever the
+// buzzer may have changed since the last call and time is about to move on:
+// after each timer step, and after each batch's or frame's instructions,
+// before the sleep. Taking the buzzer's state there, and not after every
+// instruction, keeps a fast rate fast; the timer's own changes are seen at
+// once, and those of instructions before the next sleep.
 #pragma once
 
 #include "machine/machine.h"
@@ -96,6 +105,14 @@ struct ScheduleState {
     int64_t done = 0;             // slots of this batch or frame used
 };
 
+// hooks.sound(m), when the hooks have it.
+template <typename Hooks>
+void schedule_sound(Hooks& hooks, Machine* m)
+{
+    if constexpr (requires { hooks.sound(m); })
+        hooks.sound(m);
+}
+
 // The batches of vantrel's own timing; `Waits` says whether a display wait
 // can hold instructions back.
 template <bool Waits, typename Hooks>
@@ -155,9 +172,11 @@ int schedule_batches(Machine* m, Hooks& hooks, ScheduleState* state)
                 if (schedule_is_after(hooks.ticks(), timer_deadline)) {
                     timer_deadline += schedule_timer_step_ms;
                     machine_step_timers(m, schedule_timer_decrement);
+                    schedule_sound(hooks, m);
                 }
             } while (++done < instructions_per_batch);
         }
+        schedule_sound(hooks, m);
         const uint32_t now = hooks.ticks();
         if (schedule_is_after(batch_deadline, now))
             hooks.delay(batch_deadline - now);
@@ -186,8 +205,10 @@ int schedule_frames(Machine* m, Hooks& hooks, ScheduleState* state)
         return result;
     };
     for (;; ++frame) {
-        if (!begun)
+        if (!begun) {
             machine_step_timers(m, 1);
+            schedule_sound(hooks, m);
+        }
         begun = false;
         const int64_t count = schedule_instructions_in_frame(m->instructions_per_second, frame);
         if (done < count) {
@@ -201,6 +222,7 @@ int schedule_frames(Machine* m, Hooks& hooks, ScheduleState* state)
                     return stop(result, frame, done);
             } while (++done < count);
         }
+        schedule_sound(hooks, m);
         const uint32_t next = start + static_cast<uint32_t>(schedule_frame_start_ms(frame + 1));
         const uint32_t now = hooks.ticks();
         if (schedule_is_after(next, now))

@@ -238,7 +238,8 @@ void wait_for_key_release(Machine* m, uint8_t x)
 
 // Group F: timers, keys, I and the memory and flag-store copies. The original
 // CHIP-8 has neither the large font nor the flag store, and leaves I past the
-// bytes that Fx55 and Fx65 copy.
+// bytes that Fx55 and Fx65 copy; CHIP-48 and SUPER-CHIP 1.0 leave it on the
+// last of them.
 MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
 {
     uint8_t& vx = m->V[x];
@@ -257,7 +258,11 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
         break;
     }
     case 0x15: m->DT = vx; break;                           // Fx15  DT := Vx
-    case 0x18: m->ST = vx; break;                           // Fx18  ST := Vx
+    case 0x18:                                              // Fx18  ST := Vx
+        if (m->ST > 0 && vx == 0)
+            ++m->sound_stops;
+        m->ST = vx;
+        break;
     case 0x1E: m->I += vx; break;                           // Fx1E  I += Vx (16 bits)
     case 0x29: m->I = small_font_glyph(vx); break;          // Fx29  I := small digit Vx
     case 0x30:                                              // Fx30  I := large digit Vx
@@ -273,13 +278,13 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
         for (uint32_t i = 0; i <= x; ++i)
             memory_at(m, m->I + i) = m->V[i];
         if (m->profile.memory_moves_i)
-            m->I += x + 1;
+            m->I += m->profile.memory_by_x ? x : x + 1;
         break;
     case 0x65:                                              // Fx65  V0..Vx := [I..I+x]
         for (uint32_t i = 0; i <= x; ++i)
             m->V[i] = memory_at(m, m->I + i);
         if (m->profile.memory_moves_i)
-            m->I += x + 1;
+            m->I += m->profile.memory_by_x ? x : x + 1;
         break;
     case 0x75: {                                            // Fx75  flags := V0..Vx (x <= 7)
         if (chip8_only) return step_undefined;
@@ -362,5 +367,10 @@ void machine_seed_random(Machine* m, uint32_t seed)
 void machine_step_timers(Machine* m, uint8_t decrement)
 {
     m->DT = m->DT > decrement ? static_cast<uint8_t>(m->DT - decrement) : 0;
-    m->ST = m->ST > decrement ? static_cast<uint8_t>(m->ST - decrement) : 0;
+    if (m->ST > decrement) {
+        m->ST = static_cast<uint8_t>(m->ST - decrement);
+    } else if (m->ST > 0) {
+        m->ST = 0;
+        ++m->sound_stops;
+    }
 }

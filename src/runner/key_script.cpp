@@ -1,10 +1,9 @@
 // The key-script reader.
 #include "runner/key_script.h"
 
+#include "files/files.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <cstdio>
 
 namespace {
 
@@ -166,21 +165,11 @@ bool key_script_load(const std::string& argument, std::vector<KeyEvent>* events,
         return key_script_parse(argument, events, error);
 
     const std::string path = argument.substr(1);
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = "cannot read key script '" + path + "': " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    const int read_errno = errno;
-    std::fclose(file);
-    if (failed) {
-        *error = "cannot read key script '" + path + "': " + std::strerror(read_errno);
+    std::string reason;
+    // "@-" names a file called "-", as it always has, not standard input.
+    if (!files_read(path == "-" ? "./-" : path, key_script_max_file_size, &text, &reason)) {
+        *error = "cannot read key script '" + path + "': " + reason;
         return false;
     }
     if (!parse(text, true, events, error)) {

@@ -1,24 +1,27 @@
 // vantrel-run: runs a CHIP-8 / SUPER-CHIP program without a window, on an
 // emulated clock, and reports the screen, the state and how the run ended.
+#include "cli/cli_platform.h"
+#include "files/files.h"
 #include "machine/machine.h"
 #include "machine/machine_decode.h"
+#include "runner/audio_file.h"
 #include "runner/run.h"
 #include "runner/run_command_line.h"
 #include "runner/run_debug.h"
 #include "runner/screen_png.h"
 #include "runner/screen_text.h"
 #include "runner/state_json.h"
+#include "sound/sound_score.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
 
 void report(const std::string& what)
 {
-    fprintf(stderr, "%s: %s\n", run_program_name, what.c_str());
+    fprintf(stderr, "%s: %s\n", run_program_name, files_printable(what).c_str());
 }
 
 std::string seconds_text(uint64_t ms)
@@ -53,65 +56,85 @@ std::string ending_text(const RunResult& r)
 
 // Everything after the command line; the machine is static, being large and
 // living for the whole process.
+//
+// The trace, the screenshot and the audio are written beside their files and
+// take their places only when the run has done all it was asked; any failure
+// leaves every path as it was. An undefined instruction is no such failure: it is how
+// the program ended, and the trace and the screen show it.
 int run(const RunOptions& o)
 {
     static Machine machine;
-    machine_reset(&machine, o.freq);
-    machine_seed_random(&machine, o.seed);
-    machine.profile = o.profile;
+    static MachineProgram program;
     const char* reason = "";
-    if (machine_load_rom(&machine, o.file.c_str(), &reason) != 0) {
+    if (machine_read_program(o.file.c_str(), &program, &reason) != 0) {
         report("cannot load program file '" + o.file + "': " + reason);
         return 1;
     }
+    CliPlatform platform;
+    std::string refusal;
+    if (!cli_platform_settle(o.profile, o.settings, {program.bytes.data(), program.size}, run_program_name,
+                             &platform, &refusal)) {
+        report(refusal);
+        return 1;
+    }
+    machine_reset(&machine, platform.freq);
+    machine_seed_random(&machine, o.seed);
+    machine.profile = platform.profile;
+    machine_load_program(&machine, program);
     for (const Poke& p : o.pokes)
         machine.memory[p.address] = p.value;
 
+    std::string why;
+    FilesOutput trace_file;
     FILE* trace = nullptr;
     if (o.trace == "-") {
         trace = stdout;
-    } else if (!o.trace.empty() && !(trace = fopen(o.trace.c_str(), "w"))) {
-        report("cannot write trace '" + o.trace + "': " + strerror(errno));
-        return 1;
+    } else if (!o.trace.empty()) {
+        if (!files_output_open(&trace_file, o.trace, &why)) {
+            report("cannot write trace '" + o.trace + "': " + why);
+            return 1;
+        }
+        trace = trace_file.stream;
     }
 
+    RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
+    // A machine that does not sound still has its run's length of silence.
+    SoundScore sound;
+    if (!o.audio.empty() && cli_sound_wanted(o.sound, platform.profile_name)) {
+        limits.sound = &sound;
+        limits.volume = static_cast<uint8_t>(o.volume);
+    }
     RunResult result{};
     if (o.debug) {
         if (!run_debug(&machine, o, &result))
             return 1;
     } else {
-        const RunLimits limits = {o.max_ms, o.max_steps, o.until_idle, o.keys, trace};
         result = run_program(&machine, limits);
     }
     int status = result.end == RunEnd::undefined ? 1 : 0;
+    bool failed = false;
 
     std::string trace_error;
-    if (trace && trace != stdout) {
-        // A write that failed during the run shows in the error flag; one
-        // that fails at the last flush, in fclose.
-        errno = 0;
-        const bool written = fflush(trace) == 0 && !ferror(trace);
-        const int write_errno = errno;
-        if (fclose(trace) != 0 || !written)
-            trace_error = "cannot write trace '" + o.trace + "': " + strerror(write_errno ? write_errno : errno);
-    }
+    if (trace && trace != stdout && !files_output_finish(&trace_file, &why))
+        trace_error = "cannot write trace '" + o.trace + "': " + why;
     if (o.screen)
         fputs(screen_text(&machine.display).c_str(), stdout);
     if (o.state)
-        fputs(state_json(&machine, result, o.profile_name).c_str(), stdout);
-    report(ending_text(result));
+        fputs(state_json(&machine, result, platform).c_str(), stdout);
+    const std::string origin = cli_platform_origin(platform);
+    report(ending_text(result) + (origin.empty() ? "" : "; " + origin));
     if (!trace_error.empty()) {
         report(trace_error);
-        status = 1;
+        failed = true;
     }
 
     std::string error;
-    const ScreenLook look = {o.scale, o.background, o.foreground};
+    const ScreenLook look = {o.scale, platform.background, platform.foreground};
     if (!o.expect.empty()) {
         int differing = 0;
         if (!screen_png_compare(&machine.display, look, o.expect, &differing, &error)) {
             report(error);
-            status = 1;
+            failed = true;
         } else if (differing > 0) {
             report("the screen differs from '" + o.expect + "' in " + std::to_string(differing) +
                    (differing == 1 ? " cell" : " cells"));
@@ -119,15 +142,45 @@ int run(const RunOptions& o)
                 status = 3;
         }
     }
-    if (!o.screenshot.empty() && !screen_png_write(&machine.display, look, o.screenshot, &error)) {
-        report(error);
-        status = 1;
+    FilesOutput screenshot;
+    if (!o.screenshot.empty() && !failed) {
+        std::string png;
+        if (!screen_png_encode(&machine.display, look, &png, &why) ||
+            !files_output_open(&screenshot, o.screenshot, &why) ||
+            std::fwrite(png.data(), 1, png.size(), screenshot.stream) != png.size() ||
+            !files_output_finish(&screenshot, &why)) {
+            report("cannot write screenshot '" + o.screenshot + "': " + why);
+            failed = true;
+        }
+    }
+    // The sound is written last, once all else has been; an undefined
+    // instruction is how the program ended, and its sound up to there is written.
+    FilesOutput audio;
+    if (!o.audio.empty() && !failed) {
+        if (!files_output_open(&audio, o.audio, &why) ||
+            !audio_file_write(audio.stream, sound, sound_score_sample_at(result.ms), &why) ||
+            !files_output_finish(&audio, &why)) {
+            report("cannot write audio '" + o.audio + "': " + why);
+            failed = true;
+        }
     }
     if (fflush(stdout) != 0 || ferror(stdout)) {
-        report(std::string("cannot write standard output: ") + strerror(errno));
-        status = 1;
+        report(std::string("cannot write standard output: ") + files_error_text(errno));
+        failed = true;
     }
-    return status;
+    if (!failed && trace_file.finished && !files_output_commit(&trace_file, &why)) {
+        report("cannot write trace '" + o.trace + "': " + why);
+        failed = true;
+    }
+    if (!failed && screenshot.finished && !files_output_commit(&screenshot, &why)) {
+        report("cannot write screenshot '" + o.screenshot + "': " + why);
+        failed = true;
+    }
+    if (!failed && audio.finished && !files_output_commit(&audio, &why)) {
+        report("cannot write audio '" + o.audio + "': " + why);
+        failed = true;
+    }
+    return failed ? 1 : status;
 }
 
 }  // namespace

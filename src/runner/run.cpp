@@ -6,6 +6,8 @@
 #include "machine/machine_decode.h"
 #include "machine/machine_schedule.h"
 #include "runner/trace.h"
+#include "sound/sound_machine.h"
+#include "sound/sound_score.h"
 
 namespace {
 
@@ -141,6 +143,11 @@ struct EmulatedHooks {
         return true;
     }
     int step(Machine* m) const { return limited_step(run, m); }
+    void sound(Machine* m) const
+    {
+        if (SoundScore* score = run->limits->sound)
+            sound_score_note(score, sound_score_sample_at(run->now_ms), sound_state_of(m, run->limits->volume));
+    }
     // A slot that a display wait leaves unused still ends the run at its limit.
     int pass(Machine* m) const
     {

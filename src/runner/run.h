@@ -12,6 +12,7 @@
 #include <vector>
 
 struct Machine;
+struct SoundScore;
 
 // How a run ended.
 enum class RunEnd {
@@ -36,6 +37,10 @@ struct RunLimits {
     bool until_idle;
     std::vector<KeyEvent> keys;     // in time order
     FILE* trace;                    // one line per instruction; null for none
+    // Records the buzzer at `volume` on the emulated clock after every timer
+    // step and every batch or frame; null for none.
+    SoundScore* sound = nullptr;
+    uint8_t volume = 30;
 };
 
 struct RunResult {

@@ -2,16 +2,61 @@
 #include "runner/run_command_line.h"
 
 #include "cli/cli.h"
+#include "cli/cli_profile.h"
 #include "cli/int_option.h"
-#include "runner/profile_option.h"
+#include "files/files.h"
+#include "sound/sound_score.h"
 
 #include <argtable2.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
+
+// argtable2 keeps only the numbers it read; a refusal echoes the number as it
+// was written, which these scan functions note on the way (one table is read
+// at a time).
+struct Written {
+    const void* entry;
+    std::string text;
+};
+std::vector<Written> written;
+arg_scanfn* scan_int_value = nullptr;
+arg_scanfn* scan_double_value = nullptr;
+
+void note_written(const void* entry, const char* text)
+{
+    if (text)
+        written.push_back({entry, text});
+}
+
+int scan_int_noting_text(void* entry, const char* text)
+{
+    const int result = scan_int_value(entry, text);
+    if (result == 0)
+        note_written(entry, text);
+    return result;
+}
+
+int scan_double_noting_text(void* entry, const char* text)
+{
+    const int result = scan_double_value(entry, text);
+    if (result == 0)
+        note_written(entry, text);
+    return result;
+}
+
+// The last text noted for `entry`; null when it was not on the command line.
+const char* written_for(const void* entry)
+{
+    for (auto it = written.rbegin(); it != written.rend(); ++it)
+        if (it->entry == entry)
+            return it->text.c_str();
+    return nullptr;
+}
 
 void print_hint()
 {
@@ -20,15 +65,16 @@ void print_hint()
 
 int refuse(const std::string& what)
 {
-    fprintf(stderr, "%s: %s\n", run_program_name, what.c_str());
+    fprintf(stderr, "%s: %s\n", run_program_name, files_printable(what).c_str());
     return 1;
 }
 
-bool check_range(const IntOption& o, int32_t value)
+bool check_range(const IntOption& o, const arg_int* entry)
 {
+    const int32_t value = entry->ival[0];
     if (int_option_accepts(o, value))
         return true;
-    refuse(int_option_refusal(o, value));
+    refuse(int_option_refusal(o, value, written_for(entry)));
     return false;
 }
 
@@ -46,6 +92,7 @@ struct Table {
     std::string scale_help = help_as(scale_option, "pixels per 128x64 cell in pictures");
     std::string background_help = help_as(background_option, "color of unlit pixels, 0xRRGGBB");
     std::string foreground_help = help_as(foreground_option, "color of lit pixels, 0xRRGGBB");
+    std::string volume_help = help_as(volume_option, "the buzzer's volume in --audio, 0 to 100");
 
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_dbl* seconds = arg_dbl0(nullptr, "seconds", "<real>", "emulated seconds to run (default 10)");
@@ -54,13 +101,16 @@ struct Table {
     arg_str* keys = arg_str0(nullptr, "keys", "<script>", "T+K presses key K at T s, T-K releases it; @FILE");
     arg_str* poke = arg_strn(nullptr, "poke", "<addr>=<byte>", 0, 4096, "write a byte to memory after loading");
     arg_int* seed = arg_int0(nullptr, "seed", "<int>", "seed of the random numbers (default 1)");
-    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "platform: vantrel, chip8, schip-legacy, schip-modern");
+    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "the platform's profile, or auto (default vantrel)");
     arg_str* quirks = arg_str0(nullptr, "quirks", "<list>", "switch behaviours: +name or -name, e.g. -clip,+memory");
     arg_str* trace = arg_str0(nullptr, "trace", "<file>", "one line per instruction to a file (- for stdout)");
     arg_lit* screen = arg_lit0(nullptr, "screen", "print the final screen as text");
     arg_lit* state = arg_lit0(nullptr, "state", "print the final machine state as JSON");
     arg_str* screenshot = arg_str0(nullptr, "screenshot", "<file>", "write the final screen as a PNG");
     arg_str* expect = arg_str0(nullptr, "expect", "<file>", "compare the final screen with a PNG (else status 3)");
+    arg_str* audio = arg_str0(nullptr, "audio", "<file>", "write the run's sound as a WAV file");
+    arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer in --audio (default off on profile vantrel)");
+    arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
     arg_lit* debug = arg_lit0(nullptr, "debug", "run under the debugger, stopped before the first step");
     arg_str* symbols = arg_str0(nullptr, "symbols", "<file>", "the labels for --debug, from vantrel-asm --symbols");
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
@@ -71,9 +121,9 @@ struct Table {
     arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");
     struct arg_end* end = arg_end(5);
 
-    void* entries[23] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
-                         state, screenshot, expect, debug, symbols, scale, background, foreground, help, version,
-                         file, end};
+    void* entries[26] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
+                         state, screenshot, expect, audio, sound, volume, debug, symbols, scale, background,
+                         foreground, help, version, file, end};
 
     Table() = default;
     Table(const Table&) = delete;
@@ -82,6 +132,98 @@ struct Table {
 };
 
 std::string text_or_empty(const arg_str* s) { return s->count > 0 ? s->sval[0] : ""; }
+
+// Before any input is read: no output may be a directory or one of the
+// inputs, and the two files written may not be one file.
+bool check_outputs(const RunOptions& o, const std::string& key_file)
+{
+    // vantrel-run reads no input from standard input: "-" is a file's name.
+    const auto named = [](const std::string& path) { return path == "-" ? "./-" : path; };
+    std::vector<FilesInput> inputs = {{named(o.file), "the program file"}};
+    if (!key_file.empty())
+        inputs.push_back({named(key_file), "the key script"});
+    if (!o.expect.empty())
+        inputs.push_back({named(o.expect), "the expected screen"});
+    std::string reason;
+    if (!o.trace.empty() && o.trace != "-" && !files_check_output(o.trace, inputs, &reason)) {
+        refuse("cannot write trace '" + o.trace + "': " + reason);
+        return false;
+    }
+    if (!o.screenshot.empty() && o.screenshot != "-") {
+        const bool traced = !o.trace.empty() && o.trace != "-";
+        if (traced)
+            inputs.push_back({o.trace, "the trace"});
+        if (traced && o.screenshot == o.trace)
+            reason = "is the trace";
+        else
+            files_check_output(o.screenshot, inputs, &reason);
+        if (!reason.empty()) {
+            refuse("cannot write screenshot '" + o.screenshot + "': " + reason);
+            return false;
+        }
+    }
+    if (!o.audio.empty() && o.audio != "-") {
+        if (!o.screenshot.empty() && o.screenshot != "-")
+            inputs.push_back({o.screenshot, "the screenshot"});
+        reason.clear();
+        if (o.audio == o.trace)
+            reason = "is the trace";
+        else if (o.audio == o.screenshot)
+            reason = "is the screenshot";
+        else
+            files_check_output(o.audio, inputs, &reason);
+        if (!reason.empty()) {
+            refuse("cannot write audio '" + o.audio + "': " + reason);
+            return false;
+        }
+    }
+    const bool writes_standard_output =
+        o.screen || o.state || o.trace == "-" || o.screenshot == "-" || o.audio == "-";
+    if (writes_standard_output && !files_check_output("-", inputs, &reason)) {
+        refuse("cannot write standard output: " + reason);
+        return false;
+    }
+    return true;
+}
+
+// --sound, --volume and --audio, once *o's other settings are read; false
+// after a refusal. What the WAV file may not be is check_outputs' to say.
+bool check_audio(const Table& t, RunOptions* o)
+{
+    o->sound = CliSound::by_profile;
+    if (t.sound->count > 0 && !cli_sound_parse(t.sound->sval[0], &o->sound)) {
+        refuse(cli_sound_refusal(t.sound->sval[0]));
+        print_hint();
+        return false;
+    }
+    if (!check_range(volume_option, t.volume)) {
+        print_hint();
+        return false;
+    }
+    o->volume = t.volume->ival[0];
+    o->audio = text_or_empty(t.audio);
+    if (o->audio.empty())
+        return true;
+    if (sound_score_sample_at(o->max_ms) > sound_wav_max_samples) {
+        char line[128];
+        snprintf(line, sizeof line, "--audio: a WAV file holds at most %llu s of sound, less than --seconds asks for",
+                 static_cast<unsigned long long>(sound_wav_max_samples / sound_wav_rate));
+        refuse(line);
+        print_hint();
+        return false;
+    }
+    // Its bytes would be mixed with another report's.
+    const char* other = o->trace == "-"        ? "the trace"
+                        : o->screen            ? "the screen"
+                        : o->state             ? "the state"
+                        : o->screenshot == "-" ? "the screenshot"
+                                               : nullptr;
+    if (o->audio == "-" && other) {
+        refuse(std::string("cannot write audio to standard output: it carries ") + other);
+        return false;
+    }
+    return true;
+}
 
 int read_table(Table& t, int argc, char** argv, RunOptions* o)
 {
@@ -94,6 +236,14 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     t.foreground->ival[0] = foreground_option.fallback;
     t.seconds->dval[0] = 10;
     t.seed->ival[0] = 1;
+    t.volume->ival[0] = volume_option.fallback;
+
+    written.clear();
+    scan_int_value = t.freq->hdr.scanfn;
+    scan_double_value = t.seconds->hdr.scanfn;
+    for (arg_int* entry : {t.freq, t.steps, t.seed, t.scale, t.background, t.foreground, t.volume})
+        entry->hdr.scanfn = scan_int_noting_text;
+    t.seconds->hdr.scanfn = scan_double_noting_text;
 
     const int errors = arg_parse(argc, argv, t.entries);
 
@@ -103,6 +253,7 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
         printf("Runs a CHIP-8 program without a window, on an emulated clock, and reports\n"
                "the screen, the machine state and how the run ended.\n\n");
         arg_print_glossary(stdout, t.entries, "  %-22s %s\n");
+        cli_profile_print_names(stdout);
         printf("\nExit status: 0 when the run ended by its time, its steps, idling or 00FD,\n"
                "or a --debug session ended with the program still able to go on;\n"
                "1 for a command-line or file error or an undefined instruction;\n"
@@ -118,22 +269,24 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
         print_hint();
         return 1;
     }
-    if (!check_range(freq_option, t.freq->ival[0]) || !check_range(scale_option, t.scale->ival[0]) ||
-        !check_range(background_option, t.background->ival[0]) ||
-        !check_range(foreground_option, t.foreground->ival[0])) {
+    if (!check_range(freq_option, t.freq) || !check_range(scale_option, t.scale) ||
+        !check_range(background_option, t.background) || !check_range(foreground_option, t.foreground)) {
         print_hint();
         return 1;
     }
     const double seconds = t.seconds->dval[0];
     if (!(seconds >= 0 && seconds <= run_max_seconds)) {
-        char line[96];
-        snprintf(line, sizeof line, "--seconds=%g is out of range (0 to %.0f)", seconds, run_max_seconds);
-        refuse(line);
+        char range[48];
+        snprintf(range, sizeof range, " is out of range (0 to %.0f)", run_max_seconds);
+        const char* as_written = written_for(t.seconds);
+        refuse("--seconds=" + (as_written ? std::string(as_written) : std::to_string(seconds)) + range);
         print_hint();
         return 1;
     }
     if (t.steps->count > 0 && t.steps->ival[0] < 0) {
-        refuse("--steps=" + std::to_string(t.steps->ival[0]) + " is out of range (0 to " +
+        const char* as_written = written_for(t.steps);
+        refuse("--steps=" + (as_written ? std::string(as_written) : std::to_string(t.steps->ival[0])) +
+               " is out of range (0 to " +
                std::to_string(std::numeric_limits<int32_t>::max()) + ")");
         print_hint();
         return 1;
@@ -147,28 +300,33 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->max_steps = t.steps->count > 0 ? static_cast<uint64_t>(t.steps->ival[0]) : UINT64_MAX;
     o->until_idle = t.until_idle->count > 0;
     o->seed = static_cast<uint32_t>(t.seed->ival[0]);
-    o->profile_name = t.profile->count > 0 ? t.profile->sval[0] : "vantrel";
     o->trace = text_or_empty(t.trace);
     o->screen = t.screen->count > 0;
     o->state = t.state->count > 0;
     o->screenshot = text_or_empty(t.screenshot);
     o->expect = text_or_empty(t.expect);
     o->file = t.file->filename[0];
+    if (!check_audio(t, o))
+        return 1;
     o->debug = t.debug->count > 0;
     o->seconds_given = t.seconds->count > 0;
     o->symbols = text_or_empty(t.symbols);
     if (!o->debug && !o->symbols.empty())
         return refuse("--symbols needs --debug");
-    if (o->debug && (o->until_idle || !o->trace.empty()))
-        return refuse(std::string(o->until_idle ? "--until-idle" : "--trace") + " cannot be used with --debug");
+    if (o->debug && (o->until_idle || !o->trace.empty() || !o->audio.empty()))
+        return refuse(std::string(o->until_idle ? "--until-idle" : !o->trace.empty() ? "--trace" : "--audio") +
+                      " cannot be used with --debug");
+
+    o->settings = {o->freq, t.freq->count > 0, o->background, t.background->count > 0, o->foreground,
+                   t.foreground->count > 0};
 
     std::string error;
-    const std::string quirks = text_or_empty(t.quirks);
-    if (!profile_option_parse(o->profile_name, quirks, &o->profile, &error)) {
-        if (!machine_profile_named(o->profile_name))
-            return refuse("--profile=" + o->profile_name + ": " + error);
-        return refuse("--quirks=" + quirks + ": " + error);
-    }
+    if (!cli_profile_read(t.profile->count > 0 ? t.profile->sval[0] : nullptr,
+                          t.quirks->count > 0 ? t.quirks->sval[0] : nullptr, &o->profile, &error))
+        return refuse(error);
+    const std::string key_file = t.keys->count > 0 && t.keys->sval[0][0] == '@' ? t.keys->sval[0] + 1 : "";
+    if (!check_outputs(*o, key_file))
+        return 1;
     o->keys.clear();
     if (t.keys->count > 0 && !key_script_load(t.keys->sval[0], &o->keys, &error))
         return refuse("--keys: " + error);

@@ -2,7 +2,8 @@
 // vantrel's own defaults, ranges and refusals for the settings they share.
 #pragma once
 
-#include "machine/machine_profile.h"
+#include "cli/cli_platform.h"
+#include "cli/cli_sound.h"
 #include "runner/key_script.h"
 #include "runner/poke.h"
 
@@ -21,13 +22,16 @@ struct RunOptions {
     std::vector<KeyEvent> keys;
     std::vector<Poke> pokes;    // in command-line order
     uint32_t seed;
-    std::string profile_name;   // --profile, "vantrel" by default
-    MachineProfile profile;     // that profile with --quirks applied
+    CliProfileChoice profile;   // --profile and --quirks
+    CliRunSettings settings;    // freq and the colours, and which the command line gave
     std::string trace;          // "" for none, "-" for standard output
     bool screen;
     bool state;
     std::string screenshot;
     std::string expect;
+    CliSound sound;             // --sound, for the machine of the profile in force
+    int32_t volume;             // --volume
+    std::string audio;          // --audio: the WAV file of the run's sound; "" for none
     std::string file;
     // --debug: a session of the debugger, whose limits are --seconds and
     // --steps only when they are given.

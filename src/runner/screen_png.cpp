@@ -1,6 +1,7 @@
 // PNG pictures of the screen, through libpng's simplified interface.
 #include "runner/screen_png.h"
 
+#include "files/files.h"
 #include "runner/screen_text.h"
 
 #include <png.h>
@@ -40,7 +41,7 @@ std::vector<uint8_t> screen_rgb(const Display* d, const ScreenLook& look)
 
 }  // namespace
 
-bool screen_png_write(const Display* d, const ScreenLook& look, const std::string& path, std::string* error)
+bool screen_png_encode(const Display* d, const ScreenLook& look, std::string* png, std::string* error)
 {
     const std::vector<uint8_t> rgb = screen_rgb(d, look);
     png_image image{};
@@ -48,9 +49,27 @@ bool screen_png_write(const Display* d, const ScreenLook& look, const std::strin
     image.width = static_cast<png_uint_32>(screen_columns * look.scale);
     image.height = static_cast<png_uint_32>(screen_rows * look.scale);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-        *error = "cannot write screenshot '" + path + "': " + image.message;
+    png_alloc_size_t size = 0;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0;
+    if (ok) {
+        png->resize(size);
+        ok = png_image_write_to_memory(&image, png->data(), &size, 0, rgb.data(), 0, nullptr) != 0;
+        png->resize(size);
+    }
+    if (!ok) {
+        *error = image.message;
         png_image_free(&image);
+        png->clear();
+    }
+    return ok;
+}
+
+bool screen_png_write(const Display* d, const ScreenLook& look, const std::string& path, std::string* error)
+{
+    std::string png;
+    std::string reason;
+    if (!screen_png_encode(d, look, &png, &reason) || !files_write(path, png, &reason)) {
+        *error = "cannot write screenshot '" + path + "': " + reason;
         return false;
     }
     return true;
@@ -59,9 +78,26 @@ bool screen_png_write(const Display* d, const ScreenLook& look, const std::strin
 bool screen_png_compare(const Display* d, const ScreenLook& look, const std::string& path, int* differing,
                         std::string* error)
 {
+    std::string png;
+    std::string reason;
+    // "-" is a file of that name, as it always has been, not standard input.
+    if (!files_read(path == "-" ? "./-" : path, screen_png_max_file_size, &png, &reason)) {
+        *error = "cannot read expected screen '" + path + "': " + reason;
+        return false;
+    }
+    return screen_png_compare_bytes(d, look, png, path, differing, error);
+}
+
+bool screen_png_compare_bytes(const Display* d, const ScreenLook& look, std::string_view png,
+                              const std::string& path, int* differing, std::string* error)
+{
+    if (png.empty()) {
+        *error = "cannot read expected screen '" + path + "': is empty";
+        return false;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
         *error = "cannot read expected screen '" + path + "': " + image.message;
         png_image_free(&image);
         return false;

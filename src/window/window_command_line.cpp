@@ -1,8 +1,9 @@
 // The command line: the option table, help, errors and the start-up of the machine.
 #include "window/window_command_line.h"
 
-#include "cli/int_option.h"
 #include "cli/cli.h"
+#include "cli/cli_platform.h"
+#include "cli/int_option.h"
 #include "machine/machine.h"
 #include "window/window_surface.h"
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace {
@@ -24,17 +26,23 @@ struct Options {
     std::string freq_help = int_option_help(freq_option);
     std::string background_help = int_option_help(background_option);
     std::string foreground_help = int_option_help(foreground_option);
+    std::string volume_help = int_option_help(volume_option);
 
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* freq = arg_int0(nullptr, freq_option.name, "<int>", freq_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
+    arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer (default off on vantrel's machine, else on)");
+    arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
+    arg_str* profile = arg_str0(nullptr, "profile", "<name>", "the machine to emulate, or auto (default vantrel)");
+    arg_str* quirks = arg_str0(nullptr, "quirks", "<list>", "switch behaviours: +name or -name, e.g. -clip,+memory");
     arg_lit* debug = arg_lit0(nullptr, "debug", "run under the debugger, stopped before the first step");
     arg_file* symbols = arg_file0(nullptr, "symbols", "<file>", "the labels for --debug, from vantrel-asm --symbols");
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[9] = {scale, freq, background, foreground, debug, symbols, help, file, end};
+    void* entries[13] = {scale,  freq,    background, foreground, sound, volume, profile,
+                         quirks, debug,   symbols,    help,       file,  end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -56,8 +64,7 @@ bool check_range(const IntOption& r, int32_t value)
     return false;
 }
 
-int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv, Options& o,
-                     WindowDebugOptions* debug)
+int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
 {
     if (arg_nullcheck(o.entries) != 0)
         return 1;
@@ -66,6 +73,7 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
     o.freq->ival[0] = freq_option.fallback;
     o.background->ival[0] = background_option.fallback;
     o.foreground->ival[0] = foreground_option.fallback;
+    o.volume->ival[0] = volume_option.fallback;
 
     int errors = arg_parse(argc, argv, o.entries);
 
@@ -74,6 +82,7 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         printf("usage: %s", program_name);
         arg_print_syntax(stdout, o.entries, "\n\n");
         arg_print_glossary(stdout, o.entries, "  %-19s %s\n");
+        cli_profile_print_names(stdout);
         printf("\n%s %s by Orlenwick\n", program_name, cli_version());
         return 1;
     }
@@ -91,6 +100,24 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         print_hint();
         return 1;
     }
+    CliSound sound = CliSound::by_profile;
+    if (o.sound->count > 0 && !cli_sound_parse(o.sound->sval[0], &sound)) {
+        printf("%s: %s\n", program_name, cli_sound_refusal(o.sound->sval[0]).c_str());
+        print_hint();
+        return 1;
+    }
+    if (!check_range(volume_option, o.volume->ival[0])) {
+        print_hint();
+        return 1;
+    }
+    CliProfileChoice choice;
+    std::string error;
+    if (!cli_profile_read(o.profile->count > 0 ? o.profile->sval[0] : nullptr,
+                          o.quirks->count > 0 ? o.quirks->sval[0] : nullptr, &choice, &error)) {
+        printf("%s: %s\n", program_name, error.c_str());
+        print_hint();
+        return 1;
+    }
     if (argc == 1) {
         print_hint();
         return 1;
@@ -104,35 +131,88 @@ int parse_with_table(Machine* m, WindowPresenter* picture, int argc, char** argv
         print_hint();
         return 1;
     }
-    WindowDebugOptions ignored;
-    WindowDebugOptions* d = debug ? debug : &ignored;
-    d->debug = o.debug->count > 0;
-    d->has_symbols = o.symbols->count > 0;
-    std::string error;
-    if (d->has_symbols && !debug_symbols_load(o.symbols->filename[0], &d->symbols, &error)) {
-        printf("%s: %s\n", program_name, error.c_str());
-        return 1;
-    }
-
-    machine_reset(m, freq);
-    if (window_open(picture, scale, background, foreground) != 0) {
-        printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
-        return 1;
-    }
-    SDL_InitSubSystem(SDL_INIT_TIMER);
-    machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
-    const char* reason = "";
-    if (machine_load_rom(m, o.file->filename[0], &reason) != 0) {
-        printf("%s: cannot load program file '%s': %s\n", program_name, o.file->filename[0], reason);
-        return 1;
-    }
+    *settings = {.scale = scale,
+                 .freq = freq,
+                 .background = background,
+                 .foreground = foreground,
+                 .file = o.file->filename[0],
+                 .sound = sound,
+                 .volume = o.volume->ival[0],
+                 .profile = std::move(choice),
+                 .freq_given = o.freq->count > 0,
+                 .background_given = o.background->count > 0,
+                 .foreground_given = o.foreground->count > 0,
+                 .debug = o.debug->count > 0,
+                 .symbols = o.symbols->count > 0 ? o.symbols->filename[0] : ""};
     return 0;
 }
 
 }  // namespace
 
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowDebugOptions* debug)
+int command_line_read(int argc, char** argv, CommandLine* settings)
 {
     Options options;
-    return parse_with_table(m, picture, argc, argv, options, debug);
+    return read_with_table(argc, argv, options, settings);
+}
+
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowSoundChoice* sound,
+                       WindowDebugOptions* debug)
+{
+    CommandLine c;
+    if (command_line_read(argc, argv, &c) != 0)
+        return 1;
+    // The symbols before anything else that can be refused is built.
+    WindowDebugOptions ignored;
+    WindowDebugOptions* d = debug ? debug : &ignored;
+    d->debug = c.debug;
+    d->has_symbols = !c.symbols.empty();
+    std::string symbols_error;
+    if (d->has_symbols && !debug_symbols_load(c.symbols.c_str(), &d->symbols, &symbols_error)) {
+        printf("%s: %s\n", program_name, symbols_error.c_str());
+        return 1;
+    }
+
+    // The file is read before the window opens: the database's entry for it
+    // can choose the machine and its colours, and the hint comes before the
+    // window. A file that cannot be read is reported once the window is open,
+    // as it always was.
+    static MachineProgram program;
+    const char* reason = "";
+    const bool readable = machine_read_program(c.file.c_str(), &program, &reason) == 0;
+    const std::string unreadable = reason;  // kept: SDL's start-up may reuse strerror's text
+    const std::span<const uint8_t> bytes(program.bytes.data(), readable ? program.size : 0);
+    const CliRunSettings settings = {c.freq,       c.freq_given,       c.background, c.background_given,
+                                     c.foreground, c.foreground_given};
+    CliPlatform platform;
+    std::string refusal;
+    if (!cli_platform_settle(c.profile, settings, bytes, program_name, &platform, &refusal)) {
+        printf("%s: %s\n", program_name, refusal.c_str());
+        return 1;
+    }
+    if (readable) {
+        const std::string hint = cli_platform_hint(c.profile, bytes, program_name);
+        if (!hint.empty()) {
+            printf("%s: %s\n", program_name, hint.c_str());
+            fflush(stdout);
+        }
+    }
+
+    machine_reset(m, platform.freq);
+    m->profile = platform.profile;
+    if (window_open(picture, c.scale, platform.background, platform.foreground) != 0) {
+        printf("%s: cannot open the window: %s\n", program_name, SDL_GetError());
+        return 1;
+    }
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    machine_seed_random(m, SDL_GetTicks() ^ static_cast<uint32_t>(getpid()));
+    if (!readable) {
+        printf("%s: cannot load program file '%s': %s\n", program_name, c.file.c_str(), unreadable.c_str());
+        return 1;
+    }
+    machine_load_program(m, program);
+    if (sound) {
+        sound->on = cli_sound_wanted(c.sound, platform.profile_name);
+        sound->volume = static_cast<uint8_t>(c.volume);
+    }
+    return 0;
 }

@@ -5,6 +5,8 @@
 #include "debug/debug_terminal.h"
 #include "machine/machine.h"
 #include "machine/machine_schedule.h"
+#include "sound/sound_machine.h"
+#include "window/window_audio.h"
 #include "window/window_command_line.h"
 #include "window/window_input.h"
 #include "window/window_present.h"
@@ -33,10 +35,22 @@ struct WindowLive {
     WindowPresenter* picture;
     WindowInput input;
     WindowSleep sleeper;
+    WindowAudio* audio;
+    uint8_t volume;
     std::array<uint8_t, 16> keys{};
     bool resync = true;  // the next wait takes the window's clock as the session's
     uint32_t base = 0;   // SDL's ticks at emulated time 0
 };
+
+// The buzzer as the machine has it, or silent while the program stands still.
+void publish_sound(WindowLive* w, const Machine* m, bool running)
+{
+    if (!w->audio)
+        return;
+    SoundState s = sound_state_of(m, w->volume);
+    s.sounding = s.sounding && running;
+    window_audio_publish(w->audio, &s);
+}
 
 void present_all(WindowPresenter* picture, Display* d)
 {
@@ -80,6 +94,11 @@ void live_present(void* context, Machine* m)
     window_present_change(static_cast<WindowLive*>(context)->picture, &m->display);
 }
 
+void live_sound(void* context, Machine* m)
+{
+    publish_sound(static_cast<WindowLive*>(context), m, true);
+}
+
 void say(const DebugReply& reply)
 {
     fputs(reply.out.c_str(), stdout);
@@ -90,14 +109,16 @@ void say(const DebugReply& reply)
 
 }  // namespace
 
-int window_debug_run(Machine* m, WindowPresenter* picture, const WindowDebugOptions& options)
+int window_debug_run(Machine* m, WindowPresenter* picture, const WindowDebugOptions& options, WindowAudio* audio,
+                     uint8_t volume)
 {
-    WindowLive window{picture, {}, {SDL_GetTicks, window_sleep_system, [] { SDL_Delay(0); }}};
+    WindowLive window{picture, {}, {SDL_GetTicks, window_sleep_system, [] { SDL_Delay(0); }}, audio, volume};
     DebugLive live;
     live.context = &window;
     live.wait = live_wait;
     live.keys = live_keys;
     live.present = live_present;
+    live.sound = live_sound;
 
     // Ours instead of SDL's, which would make Ctrl-C close the window.
     struct sigaction action = {};
@@ -137,6 +158,7 @@ int window_debug_run(Machine* m, WindowPresenter* picture, const WindowDebugOpti
             continue;
         window.resync = true;
         const DebugReply reply = debug_session_command(session.get(), line, &live);
+        publish_sound(&window, m, false);
         say(reply);
         if (reply.repaint)
             present_all(picture, &m->display);

@@ -2,6 +2,8 @@
 #include "window/window_run.h"
 
 #include "machine/machine_schedule.h"
+#include "sound/sound_machine.h"
+#include "window/window_audio.h"
 #include "window/window_input.h"
 #include "window/window_present.h"
 #include "window/window_sleep.h"
@@ -14,6 +16,8 @@ struct WindowHooks {
     WindowPresenter* picture;
     WindowInput input;
     WindowSleep sleeper;
+    WindowAudio* audio;
+    uint8_t volume;
 
     uint32_t ticks() const { return SDL_GetTicks(); }
     void delay(uint32_t ms) { window_sleep(&sleeper, ms); }
@@ -25,12 +29,19 @@ struct WindowHooks {
         return result;
     }
     int pass(Machine*) const { return machine_step_done; }
+    void sound(Machine* m)
+    {
+        if (!audio)
+            return;
+        const SoundState s = sound_state_of(m, volume);
+        window_audio_publish(audio, &s);
+    }
 };
 
 }  // namespace
 
-int window_run(Machine* m, WindowPresenter* picture)
+int window_run(Machine* m, WindowPresenter* picture, WindowAudio* audio, uint8_t volume)
 {
-    WindowHooks hooks = {picture, {}, {SDL_GetTicks, window_sleep_system, [] { SDL_Delay(0); }}};
+    WindowHooks hooks = {picture, {}, {SDL_GetTicks, window_sleep_system, [] { SDL_Delay(0); }}, audio, volume};
     return schedule_run_with(m, hooks);
 }

@@ -170,6 +170,31 @@ TEST(AssemblerConstants, EquAndSumsOfLabels) {
     EXPECT_EQ(result.image, expected);
 }
 
+// Each constant defined by the next one, so that working out the first needs
+// all the others first: 100 000 deep.
+std::string constant_chain(int length, const std::string& last) {
+    std::string source = "LD I, c0 - 0x10000\n";
+    for (int n = 0; n + 1 < length; ++n)
+        source += "c" + std::to_string(n) + " EQU c" + std::to_string(n + 1) + " + 1\n";
+    source += "c" + std::to_string(length - 1) + " EQU " + last + "\n";
+    return source;
+}
+
+TEST(AssemblerConstants, ChainsOfAHundredThousandConstantsAssembleOrFailWithTheirLine) {
+    // c0 = 0x10000 + 0x2A3 - 1 + 1: the chain adds its length less one to the last value.
+    Assembled result = assemble(constant_chain(100000, std::to_string(0x10000 + 0x2A3 - 99999)));
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.image, words({0xA2A3}));
+
+    result = assemble(constant_chain(100000, "c0"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "line 2: constant 'c0' is defined in terms of itself");
+
+    result = assemble(constant_chain(100000, "0x"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "line 100001: bad number '0x'");
+}
+
 TEST(AssemblerSource, EmptySourceAndOnlyCommentsGiveAnEmptyImage) {
     for (const char* source : {"", "\n\n", "; nothing here\n   ; nor here", "label:\n"}) {
         Assembled result = assemble(source);

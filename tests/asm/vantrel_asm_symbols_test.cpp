@@ -92,18 +92,25 @@ TEST_F(AsmSymbolsTool, WritesASymbolFileTheDebuggerReadsBack)
     EXPECT_EQ(read_file(program), plain.out);
 }
 
-TEST_F(AsmSymbolsTool, AFaultLeavesNeitherFile)
+TEST_F(AsmSymbolsTool, AFaultLeavesBothPathsAsTheyWere)
 {
     const std::string bad = path("bad.asm");
     write_file(bad, "LD V0, 1\nJP nowhere\n");
     const std::string program = path("bad.ch8");
     const std::string sym = path("bad.sym");
-    write_file(sym, "old");
-    const ChildResult run = run_tool(tool, {"--symbols=" + sym, bad, program});
+    write_file(sym, "old symbols");
+    ChildResult run = run_tool(tool, {"--symbols=" + sym, bad, program});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vantrel-asm: " + bad + ": line 2: undefined label 'nowhere'\n");
     EXPECT_FALSE(file_exists(program));
-    EXPECT_FALSE(file_exists(sym));
+    EXPECT_EQ(read_file(sym), "old symbols");
+
+    // Symbols that cannot be written leave the program file as it was, too.
+    write_file(program, "old program");
+    run = run_tool(tool, {"--symbols=" + path("no-such-dir/game.sym"), source, program});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("vantrel-asm: cannot write " + path("no-such-dir/game.sym") + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(read_file(program), "old program");
 }
 
 TEST_F(AsmSymbolsTool, TheSymbolsNeedAPlaceOfTheirOwn)

@@ -86,7 +86,9 @@ TEST_F(AsmTool, DashReadsTheSourceFromStandardInput)
     EXPECT_EQ(run.out, "");
 }
 
-TEST_F(AsmTool, FaultPrintsFileAndLineOnStandardErrorAndLeavesNoStaleImage)
+// A failed run leaves the output as it was: the build sees the old image as
+// older than its source and runs the assembler again.
+TEST_F(AsmTool, FaultPrintsFileAndLineOnStandardErrorAndLeavesTheOutputAsItWas)
 {
     const std::string bad = path("bad.asm");
     write_file(bad, "CLS\nFOO V1\n");
@@ -97,8 +99,26 @@ TEST_F(AsmTool, FaultPrintsFileAndLineOnStandardErrorAndLeavesNoStaleImage)
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "vantrel-asm: " + bad + ": line 2: unknown mnemonic 'FOO'\n");
-        EXPECT_FALSE(file_exists(path("bad.ch8")));
+        EXPECT_EQ(read_file(path("bad.ch8")), "an image from an earlier build");
     }
+    std::remove(path("bad.ch8").c_str());
+    EXPECT_EQ(run_tool(tool, {bad, path("bad.ch8")}).status, 1);
+    EXPECT_FALSE(file_exists(path("bad.ch8")));
+}
+
+// A NUL in the source is shown as \0 and the rest of the line kept; other
+// control characters as \xNN, so that a message cannot drive the terminal.
+TEST_F(AsmTool, ControlCharactersInTheSourceAreShownInTheMessage)
+{
+    write_file(path("nul.asm"), std::string("CLS\0X V1\n", 9));
+    ChildResult run = run_tool(tool, {path("nul.asm"), path("nul.ch8")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantrel-asm: " + path("nul.asm") + ": line 1: unknown mnemonic 'CLS\\0X'\n");
+
+    write_file(path("esc.asm"), "LD\x1b[2J V1, 1\n");
+    run = run_tool(tool, {path("esc.asm"), path("esc.ch8")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantrel-asm: " + path("esc.asm") + ": line 1: unknown mnemonic 'LD\\x1B[2J'\n");
 }
 
 TEST_F(AsmTool, UnreadableInputAndUnwritableOutputExitOne)
@@ -116,6 +136,20 @@ TEST_F(AsmTool, UnreadableInputAndUnwritableOutputExitOne)
     run = run_tool(tool, {source, unwritable});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vantrel-asm: cannot write " + unwritable + ": No such file or directory\n");
+}
+
+// 100 000 constants, each defined by the next: 1.5 MB of source that once
+// took the evaluator's recursion past the end of the stack.
+TEST_F(AsmTool, ALongChainOfConstantsAssembles)
+{
+    std::string chain = "LD I, c0\n";
+    for (int n = 0; n < 99999; ++n) chain += "c" + std::to_string(n) + " EQU c" + std::to_string(n + 1) + " + 0\n";
+    chain += "c99999 EQU 0x2A3\n";
+    write_file(path("chain.asm"), chain);
+    ChildResult run = run_tool(tool, {path("chain.asm"), path("chain.ch8")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(read_file(path("chain.ch8")), "\xA2\xA3");
 }
 
 TEST_F(AsmTool, WrongCommandLinesExitOneWithTheUsage)

@@ -12,18 +12,30 @@ inline const std::string missing_file = "/nonexistent-vantrel-dir/game.ch8";
 
 inline const std::string hint = "Use 'vantrel --help' for more information.\n";
 
+// Every line of the help stays, in its order and with its words, when an
+// option comes; the options add their usage tokens and lines.
 inline const std::string help_text =
-    "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] [--debug] "
-    "[--symbols=<file>] [--help] [<file>]\n"
+    "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] [--sound=on|off] "
+    "[--volume=<int>] [--profile=<name>] [--quirks=<list>] [--debug] [--symbols=<file>] [--help] [<file>]\n"
     "\n"
     "  --scale=<int>       set how much to scale the video (default 4)\n"
     "  --freq=<int>        set how many instructions per second (default 800)\n"
     "  --background=<int>  set background color in format 0xRRGGBB (default 0x000000)\n"
     "  --foreground=<int>  set foreground color in format 0xRRGGBB (default 0xFFFFFF)\n"
+    "  --sound=on|off      the buzzer (default off on vantrel's machine, else on)\n"
+    "  --volume=<int>      set the buzzer's volume, 0 to 100 (default 30)\n"
+    "  --profile=<name>    the machine to emulate, or auto (default vantrel)\n"
+    "  --quirks=<list>     switch behaviours: +name or -name, e.g. -clip,+memory\n"
     "  --debug             run under the debugger, stopped before the first step\n"
     "  --symbols=<file>    the labels for --debug, from vantrel-asm --symbols\n"
     "  --help              print this help and exit\n"
     "  <file>              input file (game)\n"
+    "\n"
+    "Profiles: vantrel, chip8, schip-legacy, schip-modern, chip8-modern, chip48,\n"
+    "  schip-1.0, or auto: the platform that the program database names for the\n"
+    "  file.\n"
+    "\n"
+    "Quirks: vf-reset, memory, memory-by-x, display-wait, clip, shift, jump.\n"
     "\n"
     "vantrel 0.1b by Orlenwick\n";
 
@@ -97,6 +109,15 @@ inline const std::vector<CommandLineCase> command_line_cases = {
      refusal("--background=0x1000000", "0x000000 to 0xFFFFFF"), false},
     {"foreground_0x1000000", {"--foreground=0x1000000", missing_file},
      refusal("--foreground=0x1000000", "0x000000 to 0xFFFFFF"), false},
+    {"volume_101", {"--volume=101", missing_file}, refusal("--volume=101", "0 to 100"), false},
+    {"volume_minus_1", {"--volume=-1", missing_file}, refusal("--volume=-1", "0 to 100"), false},
+    {"volume_garbage", {"--volume=loud", missing_file}, bad_argument("loud", "volume") + hint, false},
+    {"sound_neither_on_nor_off", {"--sound=yes", missing_file},
+     "vantrel: --sound=yes is neither on nor off\n" + hint, false},
+    {"sound_in_capitals", {"--sound=ON", missing_file}, "vantrel: --sound=ON is neither on nor off\n" + hint, false},
+    {"sound_empty", {"--sound=", missing_file}, "vantrel: option \"--sound=\" requires an argument\n" + hint, false},
+    {"sound_twice", {"--sound=on", "--sound=off", missing_file}, "vantrel: excess option --sound=off\n" + hint,
+     false},
 
     // Each integer option: empty, beyond 32 bits (also a value that would wrap
     // to a valid one if cut to 32 bits), negative, and garbage.
@@ -132,7 +153,28 @@ inline const std::vector<CommandLineCase> command_line_cases = {
     {"freq_1000000000", {"--freq=1000000000", missing_file}, load_missing, true},
     {"colours_at_edges", {"--background=0xFFFFFF", "--foreground=0", missing_file}, load_missing, true},
     {"colours_black_and_white", {"--background=0x000000", "--foreground=0xFFFFFF", missing_file}, load_missing, true},
+    {"sound_on_volume_0", {"--sound=on", "--volume=0", missing_file}, load_missing, true},
+    {"sound_off_volume_100", {"--sound=off", "--volume=100", missing_file}, load_missing, true},
     {"file_only", {missing_file}, load_missing, true},
+
+    // --profile and --quirks: the runner's names; an unknown one is refused
+    // with the known ones before anything opens, and a known one builds the
+    // machine (an unreadable file, with auto, is simply not in the database).
+    {"profile_unknown", {"--profile=chip49", missing_file},
+     "vantrel: --profile=chip49: unknown profile 'chip49'; the profiles are vantrel, chip8, schip-legacy, "
+     "schip-modern, chip8-modern, chip48, schip-1.0 (or auto)\n" + hint, false},
+    {"profile_empty", {"--profile=", missing_file}, "vantrel: option \"--profile=\" requires an argument\n" + hint,
+     false},
+    {"profile_twice", {"--profile=chip8", "--profile=chip48", missing_file},
+     "vantrel: excess option --profile=chip48\n" + hint, false},
+    {"quirk_unknown", {"--quirks=-clip,+wrap", missing_file},
+     "vantrel: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, memory-by-x, "
+     "display-wait, clip, shift, jump\n" + hint, false},
+    {"quirk_without_sign", {"--quirks=clip", missing_file},
+     "vantrel: --quirks=clip: expected +name or -name, found 'clip'\n" + hint, false},
+    {"profile_and_quirks_taken", {"--profile=chip48", "--quirks=-memory-by-x,+vf-reset", missing_file},
+     load_missing, true},
+    {"profile_auto_taken", {"--profile=auto", missing_file}, load_missing, true},
 
     // The debugger's symbols: only with --debug, and read before the window opens.
     {"symbols_without_debug", {"--symbols=game.sym", missing_file}, "vantrel: --symbols needs --debug\n" + hint, false},

@@ -78,7 +78,7 @@ protected:
 
     // Calls parse_command_line with argv[0] "renamed-interpreter" and the given
     // words; returns its result and puts what it printed into *out.
-    int parse(const std::vector<std::string>& args, std::string* out)
+    int parse(const std::vector<std::string>& args, std::string* out, WindowSoundChoice* sound = nullptr)
     {
         std::vector<std::string> words = {"renamed-interpreter"};
         words.insert(words.end(), args.begin(), args.end());
@@ -87,7 +87,7 @@ protected:
             argv.push_back(w.data());
         argv.push_back(nullptr);
         testing::internal::CaptureStdout();
-        int result = parse_command_line(machine.get(), &picture, static_cast<int>(words.size()), argv.data());
+        int result = parse_command_line(machine.get(), &picture, static_cast<int>(words.size()), argv.data(), sound);
         *out = testing::internal::GetCapturedStdout();
         return result;
     }
@@ -213,5 +213,36 @@ TEST_P(CompleteCommandLine, BuildsTheMachineWithTheseSettings)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompleteCommandLine, testing::ValuesIn(settings_cases),
                          [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+
+// vantrel's own machine, the only one the window runs, is silent unless
+// --sound=on; the volume comes as given.
+TEST_F(CompleteCommandLine, TellsTheBuzzersSettings)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool on;
+        uint8_t volume;
+    } cases[] = {
+        {{}, false, 30},
+        {{"--sound=on"}, true, 30},
+        {{"--sound=off"}, false, 30},
+        {{"--sound=on", "--volume=0"}, true, 0},
+        {{"--volume=100", "--sound=on"}, true, 100},
+        {{"--volume=77"}, false, 77},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(game);
+        WindowSoundChoice sound;
+        sound.on = !c.on;
+        sound.volume = 55;
+        std::string out;
+        ASSERT_EQ(parse(args, &out, &sound), 0);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(sound.on, c.on) << args[0];
+        EXPECT_EQ(sound.volume, c.volume) << args[0];
+        SDL_Quit();
+    }
+}
 
 }  // namespace

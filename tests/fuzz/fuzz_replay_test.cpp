@@ -58,6 +58,8 @@ std::vector<SavedInput> saved_inputs()
     const fs::path regressions = root / "tests" / "fuzz" / "regressions";
     if (fs::is_directory(regressions)) {
         for (const auto& entry : fs::directory_iterator(regressions)) {
+            if (!entry.is_regular_file())
+                continue;  // the parsers' findings, in a folder for each (fuzz_targets_replay_test)
             FuzzStop stop = FuzzStop::refused;
             const std::string ending = entry.path().extension().string();
             const bool named = ending.size() > 1 && stop_from_name(ending.substr(1), &stop);

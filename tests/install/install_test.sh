@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs vantrel into a scratch DESTDIR with the Makefile and checks what lands there.
 #   install_test.sh <check> <source dir> <vantrel binary> <cmake binary dir>
-# Checks: files, manual, asm-manual, dis-manual, run-manual, desktop, metainfo, cmake. The binaries
+# Checks: files, manual, asm-manual, dis-manual, run-manual, desktop, metainfo, licence, cmake. The binaries
 # are taken from the cmake binary dir. Nothing is written outside a temporary directory.
 set -eu
 
@@ -46,6 +46,7 @@ expected_files() {
         "$prefix/bin/vantrel-dis" \
         "$prefix/bin/vantrel-run" \
         "$prefix/share/applications/vantrel.desktop" \
+        "$prefix/share/doc/vantrel/chip-8-database/LICENSE.md" \
         "$prefix/share/icons/hicolor/scalable/apps/vantrel.svg" \
         "$prefix/share/man/man1/vantrel-asm.1" \
         "$prefix/share/man/man1/vantrel-dis.1" \
@@ -73,6 +74,12 @@ check_files() {
         case $f in bin/*) want=755 ;; *) want=644 ;; esac
         [ "$(mode_of "$prefix/$f")" = $want ] || fail "$f is not mode $want"
     done
+
+    # The program database's notice, as it came.
+    cmp -s "$source_dir/third_party/chip-8-database/LICENSE.md" "$prefix/share/doc/vantrel/chip-8-database/LICENSE.md" ||
+        fail "the program database's notice is not installed as it came"
+    grep -q "under the MIT license" "$prefix/share/doc/vantrel/chip-8-database/LICENSE.md" ||
+        fail "the program database's notice is not its MIT licence"
 
     # The installed binary is the one that was built, and it runs.
     status=0
@@ -117,6 +124,19 @@ check_files() {
     [ -z "$(list_files "$scratch/opt")" ] || fail "files left after uninstall with PREFIX=/opt/vantrel"
 }
 
+# Every profile and quirk that a program's --help names (its "Profiles:" and "Quirks:"
+# paragraphs, in $1) has an entry of its own in the page rendered in $scratch/page.txt.
+check_profiles_on_page() {
+    names=$(awk '/^(Profiles|Quirks): /{ on = 1; line = "" } on && /^$/{ print line; on = 0 } on { line = line " " $0 }
+        END { if (on) print line }' "$1" |
+        sed 's/^ *Profiles://; s/^ *Quirks://; s/, or auto:.*//; s/\. *$//; s/,/ /g')
+    [ "$(echo $names | wc -w)" -ge 14 ] || fail "--help names too few profiles and quirks: $names"
+    for name in $names auto; do
+        grep -Eq "^ +$name( |\$)" "$scratch/page.txt" || grep -q -- "--profile=$name" "$scratch/page.txt" ||
+            fail "the page has no entry for $name"
+    done
+}
+
 # The text of the installed page as man renders it, with runs of white space folded to one space.
 check_manual() {
     root=$scratch/root
@@ -139,7 +159,7 @@ check_manual() {
     # that the program itself enforces (taken from its refusal of -1).
     SDL_VIDEODRIVER=dummy "$binary" --help >"$scratch/help" 2>&1 || true
     options=$(sed -n 's/^  --\([a-z]*\)=<int>.*(default \([^)]*\))$/\1 \2/p' "$scratch/help")
-    [ "$(echo "$options" | wc -l)" = 4 ] || fail "expected four integer options in --help, found: $options"
+    [ "$(echo "$options" | wc -l)" = 5 ] || fail "expected five integer options in --help, found: $options"
     echo "$options" | while read -r name default; do
         refusal=$(SDL_VIDEODRIVER=dummy "$binary" "--$name=-1" 2>&1 || true)
         range=$(echo "$refusal" | sed -n 's/.* is out of range (\(.*\))$/\1/p')
@@ -150,6 +170,10 @@ check_manual() {
         esac
     done || failures=$((failures + 1))
     case $text in *"--help"*) ;; *) fail "the page does not mention --help" ;; esac
+    for option in $(sed -n 's/^  \(--[a-z]*\).*/\1/p' "$scratch/help"); do
+        case $text in *"$option"*) ;; *) fail "the page does not describe $option" ;; esac
+    done
+    check_profiles_on_page "$scratch/help"
 
     # The keypad picture: each keyboard row beside the CHIP-8 keys it gives.
     for row in "1 2 3 4 1 2 3 C" "Q W E R 4 5 6 D" "A S D F 7 8 9 E" "Z X C V A 0 B F"; do
@@ -254,6 +278,7 @@ check_metainfo() {
     [ "$(xpath 'string(/component/id)')" = "$app_id" ] || fail "the id is not $app_id, the file's name"
     [ "$(xpath 'string(/component/@type)')" = desktop-application ] || fail "not a desktop application"
     [ -n "$(xpath 'string(/component/metadata_license)')" ] || fail "no licence for the metadata"
+    [ "$(xpath 'string(/component/project_license)')" = MIT ] || fail "the project's licence is not given as MIT"
     [ -n "$(xpath 'string(/component/summary)')" ] || fail "no summary"
     launchable=$(xpath 'string(/component/launchable[@type="desktop-id"])')
     [ -f "$share/applications/$launchable" ] || fail "the launchable '$launchable' is not the installed desktop entry"
@@ -379,6 +404,27 @@ check_run_manual() {
     for status in 0 1 3; do
         grep -Eq "^ +$status +[A-Z]" "$scratch/page.txt" || fail "the page does not explain exit status $status"
     done
+    check_profiles_on_page "$scratch/help"
+}
+
+# Every installed manual page states the copyright and the licence of the file LICENSE.
+check_licence() {
+    root=$scratch/root
+    make_in install-files "$root"
+    licence=$source_dir/LICENSE
+    [ "$(head -n 1 "$licence")" = "MIT License" ] || fail "LICENSE is not the MIT licence"
+    notice=$(grep '^Copyright ' "$licence") || { echo "FAIL: LICENSE has no copyright line"; exit 1; }
+    [ "$notice" = "Copyright 2026 the vantrel authors" ] || fail "LICENSE says '$notice'"
+    pages=$(cd "$root/usr/local/share/man" && find . -type f | sort)
+    [ "$(echo "$pages" | wc -l)" = 4 ] || fail "expected four installed pages: $pages"
+    for page in $pages; do
+        MANWIDTH=80 man -l "$root/usr/local/share/man/$page" 2>/dev/null |
+            sed -n '/^COPYRIGHT$/,/^[A-Z]/p' | tr -s ' \n' '  ' >"$scratch/copyright"
+        case $(cat "$scratch/copyright") in
+        *"$notice."*"MIT licence"*) ;;
+        *) fail "$page: its COPYRIGHT section does not give '$notice' and the MIT licence" ;;
+        esac
+    done
 }
 
 case $check in
@@ -388,6 +434,7 @@ asm-manual) check_asm_manual ;;
 dis-manual) check_dis_manual ;;
 run-manual) check_run_manual ;;
 metainfo) check_metainfo ;;
+licence) check_licence ;;
 desktop) check_desktop ;;
 cmake) check_cmake ;;
 *) echo "unknown check: $check"; exit 2 ;;

@@ -482,3 +482,51 @@ TEST_F(RunLoopTest, DisplayWaitWithoutAPassHookStillWaits)
 }
 
 }  // namespace
+
+namespace {
+
+// The hooks as a record for schedule_run_with, with the sound hook, which
+// logs 'H' with the timers as it found them.
+struct HearingHooks {
+    uint32_t ticks() const { return fake_ticks(nullptr); }
+    void delay(uint32_t ms) const { fake_delay(nullptr, ms); }
+    bool poll(Machine* mm) const { return fake_poll(nullptr, mm); }
+    int step(Machine* mm) const { return fake_step(nullptr, mm); }
+    int pass(Machine*) const { return machine_step_done; }
+    void sound(Machine*) const { record('H'); }
+};
+
+std::vector<uint8_t> st_heard(const std::vector<Call>& log)
+{
+    std::vector<uint8_t> st;
+    for (const Call& c : of_kind(log, 'H'))
+        st.push_back(c.st);
+    return st;
+}
+
+// The buzzer is heard right after each timer step, and after each batch's
+// instructions before the sleep, never after every instruction.
+TEST_F(RunLoopTest, TheSoundHookHearsEachTimerStepAndEachBatchBeforeItsSleep)
+{
+    m.ST = 10;
+    fake.stop_at = 4 * 11 + 2;
+    HearingHooks hooks;
+    EXPECT_EQ(schedule_run_with(&m, hooks), machine_step_undefined);
+    // The timer step falls after the first instruction of the batch at 55 ms.
+    EXPECT_EQ(shape(fake.log), repeat("PSPSPSPSHD5 ", 11) + "PSH" + "PS");
+    EXPECT_EQ(st_heard(fake.log), (std::vector<uint8_t>{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 7}));
+}
+
+TEST_F(RunLoopTest, TheSoundHookHearsEachFrameAfterItsTimerStepAndAfterItsInstructions)
+{
+    m.profile.frame_timers = true;
+    m.instructions_per_second = 120;
+    m.ST = 10;
+    fake.stop_at = 5;
+    HearingHooks hooks;
+    EXPECT_EQ(schedule_run_with(&m, hooks), machine_step_undefined);
+    EXPECT_EQ(shape(fake.log), "HPSPSHD16 HPSPSHD17 HPS");
+    EXPECT_EQ(st_heard(fake.log), (std::vector<uint8_t>{9, 9, 8, 8, 7}));
+}
+
+}  // namespace

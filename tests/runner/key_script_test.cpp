@@ -112,7 +112,7 @@ TEST(KeyScriptLoad, SaysWhyAFileCannotBeRead)
     EXPECT_FALSE(key_script_load("@" + dir.path() + "/none.keys", &events, &error));
     EXPECT_EQ(error, "cannot read key script '" + dir.path() + "/none.keys': No such file or directory");
     EXPECT_FALSE(key_script_load("@" + dir.path(), &events, &error));
-    EXPECT_EQ(error, "cannot read key script '" + dir.path() + "': Is a directory");
+    EXPECT_EQ(error, "cannot read key script '" + dir.path() + "': is a directory");
 }
 
 }  // namespace

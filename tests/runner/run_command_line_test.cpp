@@ -51,8 +51,16 @@ const std::vector<CommandCase> refused = {
 
     // Its own options.
     {"seconds_negative", {"--seconds=-1", "@menu"}, refusal("--seconds=-1 is out of range (0 to 1000000)")},
+    // Numbers are echoed as they were written.
     {"seconds_too_many", {"--seconds=1000000.5", "@menu"},
-     refusal("--seconds=1e+06 is out of range (0 to 1000000)")},
+     refusal("--seconds=1000000.5 is out of range (0 to 1000000)")},
+    {"seconds_just_too_many", {"--seconds=1000000.0001", "@menu"},
+     refusal("--seconds=1000000.0001 is out of range (0 to 1000000)")},
+    {"seconds_as_an_exponent", {"--seconds", "2e6", "@menu"}, refusal("--seconds=2e6 is out of range (0 to 1000000)")},
+    {"scale_in_hex", {"--scale=0x21", "@menu"}, refusal("--scale=0x21 is out of range (1 to 32)")},
+    {"foreground_in_decimal", {"--foreground=16777216", "@menu"},
+     refusal("--foreground=16777216 is out of range (0x000000 to 0xFFFFFF)")},
+    {"steps_in_hex", {"--steps=-0x10", "@menu"}, refusal("--steps=-0x10 is out of range (0 to 2147483647)")},
     {"seconds_nan", {"--seconds=nan", "@menu"}, refusal("--seconds=nan is out of range (0 to 1000000)")},
     {"seconds_garbage", {"--seconds=ten", "@menu"},
      "vantrel-run: invalid argument \"ten\" to option --seconds=<real>\n" + hint},
@@ -71,18 +79,25 @@ const std::vector<CommandCase> refused = {
     {"poke_address", {"--poke=1=1", "--poke=0x1000=1", "@menu"},
      "vantrel-run: --poke=0x1000=1: address 0x1000 is out of range (0x000 to 0xFFF)\n"},
     {"poke_byte", {"--poke=0x1FF=300", "@menu"}, "vantrel-run: --poke=0x1FF=300: byte 300 is out of range (0 to 255)\n"},
+    {"sound_neither_on_nor_off", {"--sound=1", "@menu"}, refusal("--sound=1 is neither on nor off")},
+    {"sound_twice", {"--sound=on", "--sound=on", "@menu"}, "vantrel-run: excess option --sound=on\n" + hint},
+    {"volume_101", {"--volume=101", "@menu"}, refusal("--volume=101 is out of range (0 to 100)")},
+    {"volume_negative", {"--volume=-5", "@menu"}, refusal("--volume=-5 is out of range (0 to 100)")},
+    {"audio_empty", {"--audio=", "@menu"}, "vantrel-run: option \"--audio=\" requires an argument\n" + hint},
+    {"audio_longer_than_a_wav_file_holds", {"--seconds=48696", "--audio=/nonexistent-vantrel-dir/a.wav", "@menu"},
+     refusal("--audio: a WAV file holds at most 48695 s of sound, less than --seconds asks for")},
 
     // Profiles and quirks: an unknown name is refused with the known ones.
-    {"profile_unknown", {"--profile=chip48", "@menu"},
-     "vantrel-run: --profile=chip48: unknown profile 'chip48'; the profiles are vantrel, chip8, schip-legacy, "
-     "schip-modern\n"},
+    {"profile_unknown", {"--profile=chip49", "@menu"},
+     "vantrel-run: --profile=chip49: unknown profile 'chip49'; the profiles are vantrel, chip8, schip-legacy, "
+     "schip-modern, chip8-modern, chip48, schip-1.0 (or auto)\n"},
     {"profile_empty", {"--profile=", "@menu"}, "vantrel-run: option \"--profile=\" requires an argument\n" + hint},
     {"profile_case", {"--profile=CHIP8", "@menu"},
      "vantrel-run: --profile=CHIP8: unknown profile 'CHIP8'; the profiles are vantrel, chip8, schip-legacy, "
-     "schip-modern\n"},
+     "schip-modern, chip8-modern, chip48, schip-1.0 (or auto)\n"},
     {"quirk_unknown", {"--quirks=-clip,+wrap", "@menu"},
-     "vantrel-run: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, display-wait, "
-     "clip, shift, jump\n"},
+     "vantrel-run: --quirks=-clip,+wrap: unknown quirk 'wrap'; the quirks are vf-reset, memory, memory-by-x, "
+     "display-wait, clip, shift, jump\n"},
     {"quirk_without_sign", {"--quirks=clip", "@menu"},
      "vantrel-run: --quirks=clip: expected +name or -name, found 'clip'\n"},
     {"quirk_list_with_a_hole", {"--quirks=+clip,,-jump", "@menu"},
@@ -103,6 +118,8 @@ const std::vector<CommandCase> refused = {
     {"debug_with_trace", {"--debug", "--trace=-", "@menu"}, "vantrel-run: --trace cannot be used with --debug\n"},
     {"debug_until_idle", {"--debug", "--until-idle", "@menu"},
      "vantrel-run: --until-idle cannot be used with --debug\n"},
+    {"debug_with_audio", {"--debug", "--audio=/tmp/vantrel-never-written.wav", "@menu"},
+     "vantrel-run: --audio cannot be used with --debug\n"},
     {"symbols_missing", {"--debug", "--symbols=/nonexistent-vantrel-dir/game.sym", "@menu"},
      "vantrel-run: cannot read '/nonexistent-vantrel-dir/game.sym': No such file or directory\n"},
     {"symbols_not_a_symbol_file", {"--debug", "--symbols=" + runner_program("menu"), "@menu"},
@@ -136,7 +153,8 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
         EXPECT_EQ(r.out.rfind("usage: vantrel-run [--freq=<int>] [--seconds=<real>] [--steps=<int>] [--until-idle] "
                               "[--keys=<script>] [--poke=<addr>=<byte>]... [--seed=<int>] [--profile=<name>] "
                               "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] "
-                              "[--debug] [--symbols=<file>] [--scale=<int>] "
+                              "[--audio=<file>] [--sound=on|off] [--volume=<int>] [--debug] [--symbols=<file>] "
+                              "[--scale=<int>] "
                               "[--background=<int>] [--foreground=<int>] [--help] [--version] <file>\n\n",
                               0),
                   0u)
@@ -145,8 +163,14 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                                  "  --background=<int>     color of unlit pixels, 0xRRGGBB (default 0x000000)\n",
                                  "  --seconds=<real>       emulated seconds to run (default 10)\n",
                                  "  --seed=<int>           seed of the random numbers (default 1)\n",
-                                 "  --profile=<name>       platform: vantrel, chip8, schip-legacy, schip-modern\n",
+                                 "  --profile=<name>       the platform's profile, or auto (default vantrel)\n",
+                                 "\nProfiles: vantrel, chip8, schip-legacy, schip-modern, chip8-modern, chip48,\n"
+                                 "  schip-1.0, or auto: the platform that the program database names for the\n  file.\n",
+                                 "\nQuirks: vf-reset, memory, memory-by-x, display-wait, clip, shift, jump.\n",
                                  "  --quirks=<list>        switch behaviours: +name or -name, e.g. -clip,+memory\n",
+                                 "  --audio=<file>         write the run's sound as a WAV file\n",
+                                 "  --sound=on|off         the buzzer in --audio (default off on profile vantrel)\n",
+                                 "  --volume=<int>         the buzzer's volume in --audio, 0 to 100 (default 30)\n",
                                  "  --scale=<int>          pixels per 128x64 cell in pictures (default 4)\n",
                                  "  <file>                 the program file to run\n"})
             EXPECT_NE(r.out.find(line), std::string::npos) << line;
@@ -159,7 +183,7 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                 EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
             }
         }
-        EXPECT_EQ(lines, 22u);
+        EXPECT_EQ(lines, 25u);
     }
 }
 

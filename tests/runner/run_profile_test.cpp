@@ -88,6 +88,29 @@ const std::vector<ProfileRun> profile_runs = {
     // --state names the profile in force.
     {"names_legacy", "store_i", {"--until-idle", "--profile=schip-legacy"},
      {{"profile", "\"schip-legacy\""}, {"quirks", "[\"display-wait\",\"clip\",\"shift\",\"jump\"]"}}, {}},
+    // The later platforms: frame timers all; a display wait only on SUPER-CHIP
+    // 1.0 (in 64x32 mode); I left on the last byte stored by CHIP-48 and
+    // SUPER-CHIP 1.0, past it by modern CHIP-8, whose shifts still take Vy.
+    {"timer_chip8_modern", "frame_timer", {"--until-idle", "--profile=chip8-modern"}, {{"ms", "1000"}, {"dt", "0"}}, {}},
+    {"timer_chip48", "frame_timer", {"--until-idle", "--profile=chip48"}, {{"ms", "1000"}}, {}},
+    {"timer_schip_1_0_half_second", "frame_timer", {"--seconds=0.5", "--profile=schip-1.0"}, {{"dt", "30"}}, {}},
+    {"draws_chip8_modern", "draw_loop", {"--seconds=1", "--freq=200", "--profile=chip8-modern"},
+     {{"steps", "200"}}, {{2, "67"}}},
+    {"draws_chip48", "draw_loop", {"--seconds=1", "--freq=200", "--profile=chip48"}, {{"steps", "200"}}, {{2, "67"}}},
+    {"draws_schip_1_0", "draw_loop", {"--seconds=1", "--freq=200", "--profile=schip-1.0"}, {}, {{2, "60"}}},
+    {"store_chip8_modern", "store_i", {"--until-idle", "--profile=chip8-modern"}, {{"i", "1027"}},
+     {{5, "32"}, {15, "7"}}},
+    {"store_chip48", "store_i", {"--until-idle", "--profile=chip48"},
+     {{"i", "1026"}, {"quirks", "[\"memory\",\"memory-by-x\",\"clip\",\"shift\",\"jump\"]"}}, {{5, "4"}, {15, "7"}}},
+    {"store_schip_1_0", "store_i", {"--until-idle", "--profile=schip-1.0"}, {{"i", "1026"}}, {{5, "4"}}},
+    {"store_vantrel_by_x", "store_i", {"--until-idle", "--quirks=+memory-by-x"},
+     {{"i", "1026"}, {"quirks", "[\"memory\",\"memory-by-x\",\"shift\"]"}}, {}},
+    {"store_chip48_by_x_plus_1", "store_i", {"--until-idle", "--profile=chip48", "--quirks=-memory-by-x"},
+     {{"i", "1027"}}, {}},
+    {"store_chip48_still", "store_i", {"--until-idle", "--profile=chip48", "--quirks=-memory"},
+     {{"i", "1024"}, {"quirks", "[\"clip\",\"shift\",\"jump\"]"}}, {}},
+    {"key_chip48", "key_release", {"--keys=0.5+5 0.7-5", "--until-idle", "--profile=chip48"},
+     {{"ms", "700"}, {"pc", "514"}}, {{3, "5"}}},
 };
 // clang-format on
 
@@ -110,7 +133,8 @@ TEST_P(RunnerProfile, LeavesTheStateOfItsPlatform)
 INSTANTIATE_TEST_SUITE_P(Cases, RunnerProfile, ::testing::ValuesIn(profile_runs),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// vantrel's profile is vantrel's behaviour: naming it changes no byte.
+// vantrel's profile is vantrel's behaviour: naming it changes no byte but
+// the state's word on where the profile came from.
 TEST(RunnerProfileDefault, IsVantrelsOwnMachine)
 {
     for (const char* program : {"sprites", "wrap", "scroll", "hires", "timers", "draw_loop"}) {
@@ -122,8 +146,13 @@ TEST(RunnerProfileDefault, IsVantrelsOwnMachine)
         named.push_back("--quirks=+shift,-clip");
         named.push_back(runner_program(program));
         const ChildResult a = run_runner(plain);
-        const ChildResult b = run_runner(named);
+        ChildResult b = run_runner(named);
         EXPECT_EQ(a.status, b.status) << program;
+        // The state says where the profile came from, and only that differs.
+        const std::string named_source = "\"source\":\"command line\"}";
+        const size_t at = b.out.rfind(named_source);
+        ASSERT_NE(at, std::string::npos) << b.out;
+        b.out.replace(at, named_source.size(), "\"source\":\"default\"}");
         EXPECT_EQ(a.out, b.out) << program;
         EXPECT_EQ(a.err, b.err) << program;
         EXPECT_GT(a.out.size(), 8000u) << program;

@@ -23,18 +23,31 @@ Machine sample_machine()
     m.keys[0xF] = 1;
     m.user_flags = {1, 2, 3, 4, 5, 6, 7, 8};
     m.display.hires = 1;
+    m.instructions_per_second = 1800;
+    m.pitch = 64;
     return m;
+}
+
+// A platform as the command line names it, with the default for a source.
+CliPlatform platform_named(const char* profile, CliPlatformSource source = CliPlatformSource::standard)
+{
+    CliPlatform p{};
+    p.profile_name = profile;
+    p.profile = *machine_profile_named(profile);
+    p.source = source;
+    return p;
 }
 
 TEST(StateJson, HoldsTheRunAndTheMachineOnOneLine)
 {
     const Machine m = sample_machine();
     const RunResult r = {RunEnd::exit_word, 1234, 1540, 0, 0};
-    EXPECT_EQ(state_json(&m, r, "vantrel"),
+    EXPECT_EQ(state_json(&m, r, platform_named("vantrel")),
               "{\"ended\":\"00FD\",\"steps\":1234,\"ms\":1540,\"pc\":582,\"i\":2748,\"sp\":2,\"dt\":60,\"st\":5,"
+              "\"pitch\":64,\"pattern\":null,"
               "\"v\":[0,17,34,51,68,85,102,119,136,153,170,187,204,221,238,255],\"stack\":[514,784],"
               "\"mode\":\"128x64\",\"keys\":[4,15],\"user_flags\":[1,2,3,4,5,6,7,8],"
-              "\"profile\":\"vantrel\",\"quirks\":[\"shift\"]}\n");
+              "\"profile\":\"vantrel\",\"quirks\":[\"shift\"],\"freq\":1800,\"source\":\"default\"}\n");
 }
 
 TEST(StateJson, NamesEachEndAndTheLowResolutionMode)
@@ -47,10 +60,12 @@ TEST(StateJson, NamesEachEndAndTheLowResolutionMode)
                                                    {RunEnd::exit_word, "00FD"},
                                                    {RunEnd::undefined, "undefined"}};
     for (const auto& [end, name] : ends)
-        EXPECT_EQ(state_json(&m, {end, 0, 0, 0, 0}, "vantrel"),
+        EXPECT_EQ(state_json(&m, {end, 0, 0, 0, 0}, platform_named("vantrel")),
                   "{\"ended\":\"" + name + "\",\"steps\":0,\"ms\":0,\"pc\":512,\"i\":0,\"sp\":0,\"dt\":0,\"st\":0,"
+                  "\"pitch\":0,\"pattern\":null,"
                   "\"v\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"stack\":[],\"mode\":\"64x32\",\"keys\":[],"
-                  "\"user_flags\":[0,0,0,0,0,0,0,0],\"profile\":\"vantrel\",\"quirks\":[\"shift\"]}\n");
+                  "\"user_flags\":[0,0,0,0,0,0,0,0],\"profile\":\"vantrel\",\"quirks\":[\"shift\"],\"freq\":0,"
+                  "\"source\":\"default\"}\n");
 }
 
 TEST(StateJson, ShowsNoMoreThanTheFifteenLiveEntriesOfAnOverfullStack)
@@ -59,8 +74,22 @@ TEST(StateJson, ShowsNoMoreThanTheFifteenLiveEntriesOfAnOverfullStack)
     m.SP = 200;
     for (uint16_t i = 0; i < 16; ++i)
         m.stack[i] = i;
-    const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, "vantrel");
+    const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, platform_named("vantrel"));
     EXPECT_NE(json.find("\"stack\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15],"), std::string::npos) << json;
+}
+
+// The buzzer's voice: the pattern once a program has loaded one, as its 16
+// bytes in the order they play, and the pitch.
+TEST(StateJson, ShowsTheBuzzersPitchAndALoadedPattern)
+{
+    Machine m = sample_machine();
+    m.pattern_loaded = true;
+    m.pattern = {255, 0, 1, 2, 4, 8, 16, 32, 64, 128, 170, 85, 15, 240, 0, 7};
+    m.pitch = 112;
+    const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, platform_named("vantrel"));
+    EXPECT_NE(json.find(",\"st\":5,\"pitch\":112,\"pattern\":[255,0,1,2,4,8,16,32,64,128,170,85,15,240,0,7],\"v\":"),
+              std::string::npos)
+        << json;
 }
 
 // The quirks in force, in the order of their table, whatever the profile.
@@ -72,23 +101,45 @@ TEST(StateJson, NamesTheProfileAndTheQuirksInForce)
         const char* tail;
     };
     const Case cases[] = {
-        {"chip8", {}, "\"profile\":\"chip8\",\"quirks\":[\"vf-reset\",\"memory\",\"display-wait\",\"clip\"]}\n"},
-        {"schip-legacy", {}, "\"profile\":\"schip-legacy\",\"quirks\":[\"display-wait\",\"clip\",\"shift\",\"jump\"]}\n"},
+        {"chip8", {}, "\"profile\":\"chip8\",\"quirks\":[\"vf-reset\",\"memory\",\"display-wait\",\"clip\"]"},
+        {"schip-legacy", {}, "\"profile\":\"schip-legacy\",\"quirks\":[\"display-wait\",\"clip\",\"shift\",\"jump\"]"},
         {"schip-modern", {{MachineQuirk::clip, false}, {MachineQuirk::memory, true}},
-         "\"profile\":\"schip-modern\",\"quirks\":[\"memory\",\"shift\",\"jump\"]}\n"},
-        {"vantrel", {{MachineQuirk::shift, false}}, "\"profile\":\"vantrel\",\"quirks\":[]}\n"},
+         "\"profile\":\"schip-modern\",\"quirks\":[\"memory\",\"shift\",\"jump\"]"},
+        {"vantrel", {{MachineQuirk::shift, false}}, "\"profile\":\"vantrel\",\"quirks\":[]"},
+        {"chip48", {}, "\"profile\":\"chip48\",\"quirks\":[\"memory\",\"memory-by-x\",\"clip\",\"shift\",\"jump\"]"},
+        {"schip-1.0", {{MachineQuirk::memory_by_x, false}},
+         "\"profile\":\"schip-1.0\",\"quirks\":[\"memory\",\"display-wait\",\"clip\",\"shift\",\"jump\"]"},
     };
     for (const Case& c : cases) {
         Machine m{};
         m.profile = *machine_profile_named(c.profile);
         for (auto [quirk, on] : c.switched)
             machine_profile_set_quirk(&m.profile, quirk, on);
-        const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, c.profile);
-        const std::string tail = c.tail;
+        const std::string json =
+            state_json(&m, {RunEnd::time, 0, 0, 0, 0}, platform_named(c.profile, CliPlatformSource::command_line));
+        const std::string tail = std::string(c.tail) + ",\"freq\":0,\"source\":\"command line\"}\n";
         ASSERT_GE(json.size(), tail.size());
         EXPECT_EQ(json.substr(json.size() - tail.size()), tail) << c.profile;
         EXPECT_NE(json.find("\"user_flags\":[0,0,0,0,0,0,0,0],\"profile\""), std::string::npos) << json;
     }
+}
+
+// A profile from the program database names its entry: the title as a JSON
+// string, whatever characters the database gave it, and the platform's id.
+TEST(StateJson, NamesTheDatabaseEntryThatChoseTheProfile)
+{
+    Machine m{};
+    m.instructions_per_second = 420;
+    CliPlatform p = platform_named("chip8-modern", CliPlatformSource::database);
+    p.title = "Say \"Hi\" \\ \x01 caf\xC3\xA9 (2014)";
+    p.platform_id = "modernChip8";
+    m.profile = p.profile;
+    const std::string json = state_json(&m, {RunEnd::time, 0, 0, 0, 0}, p);
+    const std::string tail = "\"profile\":\"chip8-modern\",\"quirks\":[\"memory\",\"clip\"],\"freq\":420,"
+                             "\"source\":\"database\",\"title\":\"Say \\\"Hi\\\" \\\\ \\u0001 caf\xC3\xA9 (2014)\","
+                             "\"platform\":\"modernChip8\"}\n";
+    ASSERT_GE(json.size(), tail.size());
+    EXPECT_EQ(json.substr(json.size() - tail.size()), tail);
 }
 
 TEST(TraceLine, HasFixedColumnsWithTheRegistersBeforeTheStep)

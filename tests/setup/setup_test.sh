@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks the package set-up and the test summary with stand-ins for apt-get, dpkg-query and make.
 #   setup_test.sh <check> <source dir>
-# Checks: deps, targets, summary. Nothing is written outside a temporary directory.
+# Checks: deps, targets, summary, debian. Nothing is written outside a temporary directory.
 set -eu
 
 check=$1
@@ -56,8 +56,9 @@ check_deps() {
     [ "$(wc -l <"$scratch/build")" -ge 5 ] || fail "the build list is nearly empty"
     grep -qx llvm "$scratch/test" || fail "the test list lacks llvm (llvm-symbolizer for sanitizer reports)"
     grep -qx appstream "$scratch/test" || fail "the test list lacks appstream (appstreamcli)"
-    common=$(sort "$scratch/build" "$scratch/test" | uniq -d)
-    [ -z "$common" ] || fail "packages in both lists: $common"
+    packages_of deb >"$scratch/deb"
+    common=$(sort "$scratch/build" "$scratch/test" "$scratch/deb" | uniq -d)
+    [ -z "$common" ] || fail "packages in two lists: $common"
 
     # A check names what is missing of its list, installs nothing and succeeds.
     head -n 2 "$scratch/build" >"$scratch/installed"
@@ -103,7 +104,7 @@ check_targets() {
         ! grep -q 'deps.sh install\|apt-get' "$scratch/plan" || fail "make $target would install packages"
         grep -q 'deps.sh check build' "$scratch/plan" || fail "make $target does not say what is missing"
     done
-    for target in deps run test bench fuzz; do
+    for target in deps run test bench fuzz deb; do
         make --no-print-directory -n -C "$source_dir" "$target" >"$scratch/plan" 2>&1 ||
             fail "make -n $target failed: $(cat "$scratch/plan")"
         grep -q 'deps.sh install' "$scratch/plan" || fail "make $target does not install what is missing"
@@ -121,6 +122,8 @@ good:
 	@echo "100% tests passed, 0 tests failed out of 5"
 two-runs:
 	@echo "90% tests passed, 1 test failed out of 10"; echo "100% tests passed, 0 tests failed out of 3"; exit 1
+with-skip:
+	@echo "100% tests passed, 0 tests failed out of 4"; echo "The following tests did not run:"; printf '\t 7 - a.b (Skipped)\n\t 9 - a.c (Skipped)\n'
 broken:
 	@echo "error: the build stopped"; exit 2
 plain:
@@ -144,14 +147,56 @@ good plain|6 passed, 0 failed|0
 good two-runs plain|18 passed, 1 failed|1
 broken good|5 passed, 1 failed|1
 good plain-bad|5 passed, 1 failed|1
+good with-skip|7 passed, 0 failed|0
 EOT
+    sh "$source_dir/tools/run-tests.sh" "$scratch/make" good with-skip >"$scratch/out" 2>&1 || true
+    grep -qx 'with-skip: 2 passed, 0 failed, 2 skipped' "$scratch/out" || fail "the skipped tests are not counted apart: $(tail -n 4 "$scratch/out")"
+    grep -qx '2 skipped (see the legs above for why)' "$scratch/out" || fail "no line counts the skipped tests"
     # Every leg runs, even after one that failed.
     sh "$source_dir/tools/run-tests.sh" "$scratch/make" broken plain >"$scratch/out" 2>&1 || true
     grep -q 'fuzzing done' "$scratch/out" || fail "a failing leg stopped the ones after it"
 }
 
+# The packages that build-essential brings, which Debian packages never list in Build-Depends.
+build_essential="make g++ gcc libc6-dev dpkg-dev"
+
+# debian/control agrees with the set-up: it builds with the build list, the package build's own
+# tools are in the deb list, the packages' Depends are only what their binaries link
+# (${shlibs:Depends}), and the package version is the programs' one version string.
+check_debian() {
+    control=$source_dir/debian/control
+    # The names of one field of the source stanza or of every binary stanza, one a line.
+    field() {
+        awk -v name="$1" '
+            /^#/ { next }
+            /^[^ \t]/ { inside = (index($0, name ":") == 1); if (inside) print substr($0, length(name) + 2); next }
+            inside && /^[ \t]/ { print; next }
+        ' "$control" | tr ',' '\n' | sed 's/(.*//; s/\[.*//; s/^[ \t]*//; s/[ \t]*$//; /^$/d'
+    }
+    field Build-Depends | grep -v '^debhelper-compat$' | sort >"$scratch/build-depends"
+    packages_of build | grep -vxF "$(echo "$build_essential" | tr ' ' '\n')" | sort >"$scratch/build"
+    diff -u "$scratch/build" "$scratch/build-depends" ||
+        fail "Build-Depends of debian/control and tools/packages-build.txt (less build-essential's) differ"
+    field Build-Depends | grep -qx debhelper-compat || fail "Build-Depends does not give the debhelper compatibility level"
+    for pkg in build-essential debhelper dpkg-dev lintian; do
+        packages_of deb | grep -qx "$pkg" || fail "tools/packages-deb.txt lacks $pkg"
+    done
+
+    [ "$(grep -c '^Package:' "$control")" = 2 ] || fail "debian/control does not build exactly two packages"
+    depends=$(field Depends | sort | tr '\n' ' ')
+    [ "$depends" = '${misc:Depends} ${misc:Depends} ${shlibs:Depends} ${shlibs:Depends} ' ] ||
+        fail "each package's Depends should be \${shlibs:Depends}, \${misc:Depends} and no more: $depends"
+
+    version=$(sed -n 's/^set(VANTREL_VERSION "\(.*\)")$/\1/p' "$source_dir/CMakeLists.txt")
+    [ -n "$version" ] || fail "no VANTREL_VERSION in CMakeLists.txt"
+    changelog=$(sed -n '1s/^vantrel (\([^)]*\)) .*/\1/p' "$source_dir/debian/changelog")
+    [ "$changelog" = "$version" ] || fail "debian/changelog is at '$changelog', the programs at '$version'"
+    [ "$(cat "$source_dir/debian/source/format")" = "3.0 (native)" ] || fail "the source format is not native"
+}
+
 case $check in
 deps) check_deps ;;
+debian) check_debian ;;
 targets) check_targets ;;
 summary) check_summary ;;
 *) echo "unknown check: $check"; exit 2 ;;

@@ -1,4 +1,4 @@
-// catalog_generate <database directory> <output.cpp>
+// catalog_generate <database directory> <output.cpp> [<programs directory>]
 //
 // Turns the CHIP-8 program database's JSON files into the C++ table of
 // catalog_table.h. It keeps, per program file, the SHA-1, the title, the year,
@@ -7,6 +7,11 @@
 // in the files that the table cannot hold as the database means it (an
 // unknown platform or quirk, a malformed colour, a file listed under the wrong
 // program) stops the build with one line saying where.
+//
+// A programs directory holds a programs.json and a sha1-hashes.json of more
+// program files, on the database's platforms and quirks, to add to the
+// table: the tests' own programs, so that the programs can be tried on files
+// that the database knows.
 #include "catalog/catalog_platform.h"
 #include "catalog/catalog_sha1.h"
 
@@ -266,11 +271,15 @@ std::vector<Entry> read_entries(const Json& programs, const Json& hashes)
     if (roms != entries.size())
         fail("sha1-hashes.json", "lists " + std::to_string(entries.size()) + " files, programs.json " +
                                      std::to_string(roms));
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.sha1 < b.sha1; });
-    for (size_t i = 1; i < entries.size(); ++i)
-        if (entries[i - 1].sha1 == entries[i].sha1)
-            fail("sha1-hashes.json", "lists " + catalog_sha1_hex(entries[i].sha1) + " twice");
     return entries;
+}
+
+void sort_entries(std::vector<Entry>* entries)
+{
+    std::sort(entries->begin(), entries->end(), [](const Entry& a, const Entry& b) { return a.sha1 < b.sha1; });
+    for (size_t i = 1; i < entries->size(); ++i)
+        if ((*entries)[i - 1].sha1 == (*entries)[i].sha1)
+            fail("sha1-hashes.json", "lists " + catalog_sha1_hex((*entries)[i].sha1) + " twice");
 }
 
 // A C++ string literal of the bytes: anything outside printable ASCII, and
@@ -365,8 +374,8 @@ std::string table_source(const std::array<Platform, catalog_platform_count>& pla
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: catalog_generate <database directory> <output.cpp>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: catalog_generate <database directory> <output.cpp> [<programs directory>]\n");
         return 2;
     }
     const std::string directory = argv[1];
@@ -374,8 +383,15 @@ int main(int argc, char** argv)
     try {
         const uint8_t defaults = quirk_defaults(read_json(directory, "quirks.json"));
         const auto platforms = read_platforms(read_json(directory, "platforms.json"), defaults);
-        const std::vector<Entry> entries =
+        std::vector<Entry> entries =
             read_entries(read_json(directory, "programs.json"), read_json(directory, "sha1-hashes.json"));
+        if (argc == 4) {
+            const std::string more = argv[3];
+            const std::vector<Entry> added =
+                read_entries(read_json(more, "programs.json"), read_json(more, "sha1-hashes.json"));
+            entries.insert(entries.end(), added.begin(), added.end());
+        }
+        sort_entries(&entries);
         const std::string source = table_source(platforms, entries);
 
         // Written aside and renamed, so that a failed run leaves no table that looks finished.

@@ -3,10 +3,8 @@
 
 #include "cli/cli_number.h"
 #include "debug/debug_text.h"
+#include "files/files.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -201,25 +199,12 @@ bool debug_symbols_read(std::string_view text, DebugSymbols* symbols, std::strin
 bool debug_symbols_load(const char* path, DebugSymbols* symbols, std::string* error)
 {
     *symbols = {};
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        *error = "cannot read " + debug_quoted(path) + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= file_limit)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    const int failure = errno;
-    std::fclose(file);
-    if (failed) {
-        *error = "cannot read " + debug_quoted(path) + ": " + std::strerror(failure);
-        return false;
-    }
-    if (text.size() > file_limit) {
-        *error = "cannot read " + debug_quoted(path) + ": longer than 16 MiB";
+    std::string reason;
+    bool too_long = false;
+    // A FIFO or device that gives nothing is given up on, as every input of ours is.
+    if (!files_read(path, file_limit, &text, &reason, &too_long)) {
+        *error = "cannot read " + debug_quoted(path) + ": " + (too_long ? "longer than 16 MiB" : reason);
         return false;
     }
     if (!debug_symbols_read(text, symbols, error)) {

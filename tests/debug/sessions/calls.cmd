@@ -19,6 +19,11 @@ x block 4
 dis
 dis count 2
 delete 1
+finish
+finish
+next 3
+next
+print V2
 tbreak again
 continue
 info breakpoints

@@ -4,11 +4,16 @@
 #include "debug/debug_command.h"
 #include "debug/debug_output.h"
 #include "debug/debug_points.h"
+#include "debug/debug_session.h"
 #include "debug/debug_symbols.h"
 #include "machine/machine.h"
 
+#include "asm/assembler.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,6 +136,78 @@ void check_session(std::string_view text, const DebugSymbols& symbols)
     }
 }
 
+// A program for the session: calls, a loop, a store, random numbers, the
+// delay timer, a key and a sprite, at 0x200 as the fallback symbols name it.
+const char* const session_program = R"(
+start:  LD V6, 3
+        LD DT, V6
+loop:   CALL draw
+        LD V2, 5
+        SKNP V2
+        ADD V3, 1
+        LD I, 0x300
+        LD B, V3
+        LD V4, DT
+        SE V4, 0
+        JP loop
+        LD DT, V6
+        JP loop
+draw:   RND V0, 0x3F
+        RND V1, 0x1F
+        LD I, dot
+        DRW V0, V1, 1
+        RET
+dot:    DB 0x80
+)";
+
+// The same lines carried out by a session on that program, with limits that
+// end every run, snapshots close together and a history so small that it
+// thins: every error one line, the session's step count and its history
+// within their bounds.
+void check_running_session(std::string_view text, const DebugSymbols& symbols)
+{
+    static Machine m;
+    machine_reset(&m, 800);
+    machine_seed_random(&m, 1);
+    std::vector<uint8_t> image;
+    std::string error;
+    if (!asm_assemble(session_program, &image, &error))
+        fault("the fuzzer's own program is refused", error);
+    std::copy(image.begin(), image.end(), m.memory.begin() + machine_program_start);
+
+    DebugLive live;
+    live.wait = [](void*, uint64_t) { return DebugLiveAnswer::go; };
+    live.keys = [](void*, uint64_t ms, std::array<uint8_t, 16>* keys) {
+        keys->fill(0);
+        (*keys)[5] = (ms / 100) % 2;
+    };
+    DebugSettings settings;
+    settings.symbols = &symbols;
+    settings.max_steps = 20000;
+    settings.max_ms = 30000;
+    settings.snapshot_interval = 64;
+    settings.history_bytes = 16 * sizeof(DebugSnapshot);
+    const auto owned = std::make_unique<DebugSession>();
+    DebugSession* session = owned.get();
+    debug_session_start(session, &m, settings, &live);
+    for (size_t n = 0; n < most_lines && !text.empty(); ++n) {
+        const size_t newline = text.find('\n');
+        const std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        const DebugReply reply = debug_session_command(session, line, &live);
+        if (!reply.error.empty())
+            check_one_line(reply.error, line);
+        if (session->steps > settings.max_steps)
+            fault("a run went past the step limit", line);
+        if (session->snapshots.empty() || session->snapshots.front()->steps > session->steps)
+            fault("the session stands before its history", line);
+        if (debug_session_history_bytes(*session) > settings.history_bytes + 64 * 1024)
+            fault("the history outgrew its bytes", line);
+        if (reply.quit)
+            break;
+    }
+}
+
 }  // namespace
 
 void debug_fuzz_check(const uint8_t* data, size_t size)
@@ -144,4 +221,5 @@ void debug_fuzz_check(const uint8_t* data, size_t size)
             fault("the fuzzer's own symbols are refused", error);
     }
     check_session(text, symbols);
+    check_running_session(text, symbols);
 }

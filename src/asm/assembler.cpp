@@ -32,6 +32,7 @@ enum class Directive : uint8_t { instruction, db, dw, align };
 
 struct Statement {
     int line;
+    uint32_t address;  // where it starts
     Directive directive;
     const Form* form;  // for instructions
     std::vector<Operand> operands;
@@ -397,11 +398,13 @@ bool set_profile(std::string_view name, int line, const std::vector<Statement>& 
 
 // Pass one for one line: labels, constants, the statement and its size.
 bool parse_line(std::string_view text, int line, uint32_t* address, bool* xo, Symbols* symbols,
-                std::vector<std::string_view>* constants, std::vector<Statement>* statements, std::string* error) {
+                std::vector<std::string_view>* constants, std::vector<Statement>* statements,
+                std::vector<std::string_view>* labels, std::string* error) {
     text = trim(text.substr(0, text.find(';')));
     for (size_t colon; (colon = text.find(':')) != std::string_view::npos;) {
         Symbol label{line, false, *address, {}, false, false};
         if (!define(symbols, trim(text.substr(0, colon)), label, error)) return false;
+        labels->push_back(trim(text.substr(0, colon)));
         text = trim(text.substr(colon + 1));
     }
     if (text.empty()) return true;
@@ -420,7 +423,7 @@ bool parse_line(std::string_view text, int line, uint32_t* address, bool* xo, Sy
     std::string mnemonic = upper(first);
     if (mnemonic == "PROFILE") return set_profile(rest, line, *statements, xo, error);
 
-    Statement statement{line, Directive::instruction, nullptr, {}, 2};
+    Statement statement{line, *address, Directive::instruction, nullptr, {}, 2};
     for (std::string_view part : split_operands(rest)) {
         if (part.empty()) return fail(error, line, "empty operand");
         Operand operand{};
@@ -524,10 +527,16 @@ bool emit(const Statement& statement, Symbols* symbols, std::vector<uint8_t>* ou
 }  // namespace
 
 bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::string* error) {
+    return asm_assemble(source, out, error, nullptr);
+}
+
+bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::string* error, AsmSymbols* listing) {
     out->clear();
+    if (listing) *listing = {};
     Symbols symbols;
     std::vector<std::string_view> constants;
     std::vector<Statement> statements;
+    std::vector<std::string_view> labels;
     uint32_t address = machine_program_start;
     bool xo = false;
     int line = 1;
@@ -535,7 +544,7 @@ bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::strin
         size_t end = source.find('\n', start);
         if (end == std::string_view::npos) end = source.size();
         std::string_view text = source.substr(start, end - start);
-        if (!parse_line(text, line, &address, &xo, &symbols, &constants, &statements, error)) return false;
+        if (!parse_line(text, line, &address, &xo, &symbols, &constants, &statements, &labels, error)) return false;
         start = end + 1;
     }
 
@@ -550,6 +559,20 @@ bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::strin
             out->clear();
             return false;
         }
+    }
+    if (listing) {
+        for (std::string_view name : labels) {
+            // A label after the last byte of a full memory has no address to name.
+            const int64_t value = symbols.find(name)->second.value;
+            if (value <= 0xFFFF) listing->labels.push_back({std::string(name), static_cast<uint16_t>(value)});
+        }
+        for (const Statement& statement : statements) {
+            if (statement.directive == Directive::instruction) {
+                listing->lines.push_back({static_cast<uint16_t>(statement.address),
+                                          static_cast<uint32_t>(statement.line)});
+            }
+        }
+        listing->end = address;
     }
     return true;
 }

@@ -31,3 +31,29 @@
 // belongs at 0x200) and returns true. On failure returns false, leaves *out
 // empty and sets *error to "line N: <what is wrong>" for the first fault found.
 bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::string* error);
+
+// What the assembler knows of a program besides its bytes, for a debugger:
+// every label with its address, in the order of the source (EQU constants are
+// not labels), the source line of every instruction, and the first address
+// past the program.
+struct AsmLabel {
+    std::string name;
+    uint16_t address;
+    bool operator==(const AsmLabel&) const = default;
+};
+
+struct AsmSourceLine {
+    uint16_t address;
+    uint32_t line;  // from 1
+    bool operator==(const AsmSourceLine&) const = default;
+};
+
+struct AsmSymbols {
+    std::vector<AsmLabel> labels;
+    std::vector<AsmSourceLine> lines;  // by address
+    uint32_t end = 0;
+};
+
+// asm_assemble, which also fills *symbols when it succeeds (and empties it
+// when it fails).
+bool asm_assemble(std::string_view source, std::vector<uint8_t>* out, std::string* error, AsmSymbols* symbols);

@@ -1,7 +1,7 @@
 // The command line of the two tools.
 #include "tool_support.h"
 
-bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* error, bool with_profile) {
+bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* error) {
     bool options = true;
     for (int n = 1; n < argc; ++n) {
         const std::string argument = argv[n];
@@ -26,14 +26,16 @@ bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* 
                 *error = "option '-o' needs a file name";
                 return false;
             }
-        } else if (with_profile && (argument == "--profile" || argument.rfind("--profile=", 0) == 0)) {
-            if (argument == "--profile") {
-                args->profile = n + 1 < argc ? argv[++n] : "";
-            } else {
-                args->profile = argument.substr(10);
-            }
+        } else if (args->takes_profile && (argument == "--profile" || argument.rfind("--profile=", 0) == 0)) {
+            args->profile = argument == "--profile" ? (n + 1 < argc ? argv[++n] : "") : argument.substr(10);
             if (args->profile.empty()) {
                 *error = "option '--profile' needs a profile's name";
+                return false;
+            }
+        } else if (args->takes_symbols && (argument == "--symbols" || argument.rfind("--symbols=", 0) == 0)) {
+            args->symbols = argument == "--symbols" ? (n + 1 < argc ? argv[++n] : "") : argument.substr(10);
+            if (args->symbols.empty()) {
+                *error = "option '--symbols' needs a file name";
                 return false;
             }
         } else {

@@ -59,7 +59,8 @@ int refuse_output(const std::string& output, const std::string& reason) {
 int main(int argc, char** argv) {
     AsmToolArgs args;
     std::string error;
-    if (!asm_tool_parse_args(argc, argv, &args, &error, true)) return refuse_usage(error);
+    args.takes_profile = true;
+    if (!asm_tool_parse_args(argc, argv, &args, &error)) return refuse_usage(error);
     if (args.help) {
         std::printf("%s%s", usage, help);
         return 0;

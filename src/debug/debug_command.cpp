@@ -2,6 +2,7 @@
 // canonical text of a record and gdb's repeat on an empty line.
 #include "debug/debug_command.h"
 
+#include "cli/cli_number.h"
 #include "debug/debug_text.h"
 
 #include <array>
@@ -122,7 +123,7 @@ bool no_arguments(Kind kind, std::string_view rest, std::string* error)
 bool count_argument(std::string_view text, uint32_t limit, const char* what, uint32_t* count, std::string* error)
 {
     uint32_t value = 0;
-    if (!debug_read_number(text, limit, &value) || value == 0 || value > limit)
+    if (!cli_read_number(text, limit, &value) || value == 0 || value > limit)
         return fail(error, std::string("bad ") + what + " " + debug_quoted(text));
     *count = value;
     return true;
@@ -262,7 +263,7 @@ bool parse_key(Kind kind, std::string_view rest, DebugCommand* command, std::str
     if (digit.size() == 3 && digit[0] == '0' && (digit[1] == 'x' || digit[1] == 'X'))
         digit.remove_prefix(2);
     uint32_t key = 0;
-    if (digit.size() != 1 || !debug_read_number(std::string("0x") + digit[0], 15, &key))
+    if (digit.size() != 1 || !cli_read_number(std::string("0x") + digit[0], 15, &key))
         return fail(error, "bad key " + debug_quoted(rest) + " (0 to F)");
     command->key = static_cast<uint8_t>(key);
     return true;

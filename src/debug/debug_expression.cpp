@@ -1,6 +1,7 @@
 // Addresses, values, operands and conditions.
 #include "debug/debug_expression.h"
 
+#include "cli/cli_number.h"
 #include "debug/debug_text.h"
 #include "machine/machine.h"
 
@@ -59,7 +60,7 @@ bool source_address(std::string_view text, size_t colon, const DebugContext& con
     const std::string_view file = debug_trim(text.substr(0, colon));
     const std::string_view line_text = debug_trim(text.substr(colon + 1));
     uint32_t line = 0;
-    if (file.empty() || !debug_read_number(line_text, 0xFFFFFFFE, &line) || line == 0 || line > 0xFFFFFFFE) {
+    if (file.empty() || !cli_read_number(line_text, 0xFFFFFFFE, &line) || line == 0 || line > 0xFFFFFFFE) {
         *error = "bad address " + debug_quoted(text);
         return false;
     }
@@ -102,7 +103,7 @@ bool sum(std::string_view text, const DebugContext& context, uint32_t limit, con
         uint32_t number = 0;
         uint16_t label = 0;
         if (term[0] >= '0' && term[0] <= '9') {
-            if (!debug_read_number(term, limit, &number) || number > limit)
+            if (!cli_read_number(term, limit, &number) || number > limit)
                 return bad();
             total += sign * static_cast<int64_t>(number);
         } else if (debug_is_label_name(term)) {

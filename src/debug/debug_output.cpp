@@ -5,6 +5,7 @@
 #include "debug/debug_symbols.h"
 #include "debug/debug_text.h"
 #include "machine/machine.h"
+#include "machine/machine_decode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,12 +87,23 @@ std::string watch_target_text(const DebugWatchTarget& target)
     return "?";
 }
 
+// The text of `word` at `address`: under XO-CHIP with its words, and
+// F000 with the word after it that it loads.
+std::string word_text(const Machine& m, uint32_t address, uint16_t word)
+{
+    if (!m.profile.xo_chip)
+        return asm_disassemble_word(word);
+    uint16_t next = 0;
+    machine_fetch(m.memory, address + 2, &next, true);
+    return asm_disassemble_xo_word(word, next);
+}
+
 std::string instruction_text(const Machine& m, uint32_t address)
 {
     uint16_t word = 0;
     if (!debug_word_at(m, address, &word))
         return "(outside memory)";
-    return asm_disassemble_word(word);
+    return word_text(m, address, word);
 }
 
 struct HelpLine {
@@ -168,7 +180,7 @@ std::string debug_regs_text(const Machine& m)
     uint16_t word = 0;
     if (!debug_word_at(m, m.PC, &word))
         word = 0;
-    const std::string text = asm_disassemble_word(word);
+    const std::string text = word_text(m, m.PC, word);
     const auto& v = m.V;
     return format("%04X %04X %-24.64s "
                   "%02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X "
@@ -223,7 +235,7 @@ std::string debug_disassemble_text(const Machine& m, const DebugSymbols* symbols
         if (!debug_word_at(m, at, &word))
             break;
         std::string line = format("%s 0x%04X  %04X  %-24.64s", at == m.PC ? "=>" : "  ", at, word,
-                                  asm_disassemble_word(word).c_str()) +
+                                  word_text(m, at, word).c_str()) +
                            where_suffix(symbols, at);
         trim_end(&line);
         text += line + "\n";

@@ -1,11 +1,10 @@
 // The symbol file's reader and writer, and the lookups in its table.
 #include "debug/debug_symbols.h"
 
+#include "cli/cli_number.h"
 #include "debug/debug_text.h"
+#include "files/files.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -39,7 +38,7 @@ struct Reader {
     {
         if (word.empty())
             return fail("missing address");
-        if (!debug_read_number(word, limit, value) || *value > limit)
+        if (!cli_read_number(word, limit, value) || *value > limit)
             return fail("bad address " + debug_quoted(word));
         return true;
     }
@@ -50,7 +49,7 @@ struct Reader {
     {
         const std::string_view version = debug_next_word(&rest);
         uint32_t number = 0;
-        if (!debug_read_number(version, 1000, &number) || !rest.empty())
+        if (!cli_read_number(version, 1000, &number) || !rest.empty())
             return fail("not a symbol file (the first line is 'vantrel-symbols 1')");
         if (number != debug_symbols_version)
             return fail("symbol file version " + std::string(version) + " is not known (only " +
@@ -108,7 +107,7 @@ struct Reader {
         uint32_t number = 0;
         if (number_text.empty())
             return fail("missing line number");
-        if (!debug_read_number(number_text, last_line, &number) || number == 0 || number > last_line)
+        if (!cli_read_number(number_text, last_line, &number) || number == 0 || number > last_line)
             return fail("bad line number " + debug_quoted(number_text));
         if (!no_more(rest))
             return false;
@@ -200,25 +199,12 @@ bool debug_symbols_read(std::string_view text, DebugSymbols* symbols, std::strin
 bool debug_symbols_load(const char* path, DebugSymbols* symbols, std::string* error)
 {
     *symbols = {};
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        *error = "cannot read " + debug_quoted(path) + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= file_limit)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    const int failure = errno;
-    std::fclose(file);
-    if (failed) {
-        *error = "cannot read " + debug_quoted(path) + ": " + std::strerror(failure);
-        return false;
-    }
-    if (text.size() > file_limit) {
-        *error = "cannot read " + debug_quoted(path) + ": longer than 16 MiB";
+    std::string reason;
+    bool too_long = false;
+    // A FIFO or device that gives nothing is given up on, as every input of ours is.
+    if (!files_read(path, file_limit, &text, &reason, &too_long)) {
+        *error = "cannot read " + debug_quoted(path) + ": " + (too_long ? "longer than 16 MiB" : reason);
         return false;
     }
     if (!debug_symbols_read(text, symbols, error)) {

@@ -3,34 +3,6 @@
 
 #include <cstdio>
 
-bool debug_read_number(std::string_view text, uint32_t limit, uint32_t* value)
-{
-    uint64_t base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty())
-        return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        uint64_t digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<uint64_t>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = static_cast<uint64_t>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = static_cast<uint64_t>(c - 'A' + 10);
-        else
-            return false;
-        v = v * base + digit;
-        if (v > limit)
-            v = static_cast<uint64_t>(limit) + 1;
-    }
-    *value = static_cast<uint32_t>(v);
-    return true;
-}
-
 bool debug_is_label_name(std::string_view text)
 {
     if (text.empty())

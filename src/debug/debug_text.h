@@ -33,11 +33,6 @@ inline std::string_view debug_next_word(std::string_view* text)
     return word;
 }
 
-// Decimal, or hexadecimal after 0x / 0X, as vantrel-run reads numbers. False
-// for anything else. A value past `limit` comes back as limit + 1, so that the
-// caller can say "too large" without an overflow.
-bool debug_read_number(std::string_view text, uint32_t limit, uint32_t* value);
-
 // A label name as the assembler accepts it: a letter, '_' or '.', then
 // letters, digits, '_' and '.'.
 bool debug_is_label_name(std::string_view text);

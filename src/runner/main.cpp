@@ -7,6 +7,7 @@
 #include "runner/audio_file.h"
 #include "runner/run.h"
 #include "runner/run_command_line.h"
+#include "runner/run_debug.h"
 #include "runner/screen_png.h"
 #include "runner/screen_text.h"
 #include "runner/state_json.h"
@@ -121,7 +122,13 @@ int run(const RunOptions& o)
         limits.sound = &sound;
         limits.volume = static_cast<uint8_t>(o.volume);
     }
-    const RunResult result = run_program(&machine, limits);
+    RunResult result{};
+    if (o.debug) {
+        if (!run_debug(&machine, o, &result))
+            return 1;
+    } else {
+        result = run_program(&machine, limits);
+    }
     int status = result.end == RunEnd::undefined ? 1 : 0;
     bool failed = false;
 

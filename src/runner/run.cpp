@@ -121,6 +121,7 @@ constexpr RunEndText run_end_texts[] = {
     {RunEnd::idle, "idle", "ended idle"},
     {RunEnd::exit_word, "00FD", "ended by 00FD"},
     {RunEnd::undefined, "undefined", ""},
+    {RunEnd::quit, "quit", "ended by quit"},
 };
 
 const RunEndText& text_of(RunEnd end)

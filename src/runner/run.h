@@ -21,12 +21,13 @@ enum class RunEnd {
     idle,       // --until-idle: a jump to itself, or Fx0A waiting with no key event left
     exit_word,  // the program executed 00FD
     undefined,  // an undefined word; the run failed
+    quit,       // --debug: the session ended with the program still able to go on
 };
 
 // How the state and the closing line name an ending: "00FD", "time",
-// "steps", "idle" or "undefined"; and "ended by 00FD", "ended by the time
-// limit", "ended by the step limit", "ended idle" (empty for undefined, whose
-// line names the word instead).
+// "steps", "idle", "undefined" or "quit"; and "ended by 00FD", "ended by the
+// time limit", "ended by the step limit", "ended idle", "ended by quit"
+// (empty for undefined, whose line names the word instead).
 const char* run_end_name(RunEnd end);
 const char* run_end_phrase(RunEnd end);
 

@@ -112,6 +112,8 @@ struct Table {
     arg_str* audio = arg_str0(nullptr, "audio", "<file>", "write the run's sound as a WAV file");
     arg_str* sound = arg_str0(nullptr, "sound", "on|off", "the buzzer in --audio (default off on profile vantrel)");
     arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
+    arg_lit* debug = arg_lit0(nullptr, "debug", "run under the debugger, stopped before the first step");
+    arg_str* symbols = arg_str0(nullptr, "symbols", "<file>", "the labels for --debug, from vantrel-asm --symbols");
     arg_int* scale = arg_int0(nullptr, scale_option.name, "<int>", scale_help.c_str());
     arg_int* background = arg_int0(nullptr, background_option.name, "<int>", background_help.c_str());
     arg_int* foreground = arg_int0(nullptr, foreground_option.name, "<int>", foreground_help.c_str());
@@ -121,9 +123,9 @@ struct Table {
     arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");
     struct arg_end* end = arg_end(5);
 
-    void* entries[25] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
-                         state, screenshot, expect, audio, sound, volume, scale, background, foreground, palette,
-                         help, version, file, end};
+    void* entries[27] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
+                         state, screenshot, expect, audio, sound, volume, debug, symbols, scale, background,
+                         foreground, palette, help, version, file, end};
 
     Table() = default;
     Table(const Table&) = delete;
@@ -254,7 +256,8 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
                "the screen, the machine state and how the run ended.\n\n");
         arg_print_glossary(stdout, t.entries, "  %-22s %s\n");
         cli_profile_print_names(stdout);
-        printf("\nExit status: 0 when the run ended by its time, its steps, idling or 00FD;\n"
+        printf("\nExit status: 0 when the run ended by its time, its steps, idling or 00FD,\n"
+               "or a --debug session ended with the program still able to go on;\n"
                "1 for a command-line or file error or an undefined instruction;\n"
                "3 when the screen differs from --expect.\n");
         return 0;
@@ -316,6 +319,14 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     o->file = t.file->filename[0];
     if (!check_audio(t, o))
         return 1;
+    o->debug = t.debug->count > 0;
+    o->seconds_given = t.seconds->count > 0;
+    o->symbols = text_or_empty(t.symbols);
+    if (!o->debug && !o->symbols.empty())
+        return refuse("--symbols needs --debug");
+    if (o->debug && (o->until_idle || !o->trace.empty() || !o->audio.empty()))
+        return refuse(std::string(o->until_idle ? "--until-idle" : !o->trace.empty() ? "--trace" : "--audio") +
+                      " cannot be used with --debug");
 
     // A palette names C0 and C1 as --background and --foreground do.
     const bool palette_given = t.palette->count > 0;

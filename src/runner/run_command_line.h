@@ -35,6 +35,11 @@ struct RunOptions {
     int32_t volume;             // --volume
     std::string audio;          // --audio: the WAV file of the run's sound; "" for none
     std::string file;
+    // --debug: a session of the debugger, whose limits are --seconds and
+    // --steps only when they are given.
+    bool debug = false;
+    bool seconds_given = false;
+    std::string symbols;        // --symbols, "" for none
 };
 
 inline constexpr const char* run_program_name = "vantrel-run";

@@ -39,11 +39,13 @@ struct Options {
     arg_int* volume = arg_int0(nullptr, volume_option.name, "<int>", volume_help.c_str());
     arg_str* profile = arg_str0(nullptr, "profile", "<name>", "the machine to emulate, or auto (default vantrel)");
     arg_str* quirks = arg_str0(nullptr, "quirks", "<list>", "switch behaviours: +name or -name, e.g. -clip,+memory");
+    arg_lit* debug = arg_lit0(nullptr, "debug", "run under the debugger, stopped before the first step");
+    arg_file* symbols = arg_file0(nullptr, "symbols", "<file>", "the labels for --debug, from vantrel-asm --symbols");
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[12] = {scale, freq, background, foreground, palette, sound, volume, profile, quirks, help, file,
-                         end};
+    void* entries[14] = {scale, freq, background, foreground, palette, sound, volume, profile, quirks, debug, symbols,
+                         help, file, end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -135,6 +137,11 @@ int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
         puts("No input file specified");
         return 1;
     }
+    if (o.symbols->count > 0 && o.debug->count == 0) {
+        printf("%s: --symbols needs --debug\n", program_name);
+        print_hint();
+        return 1;
+    }
     // A palette names C0 and C1 as --background and --foreground do.
     const bool palette_given = o.palette->count > 0;
     *settings = {.scale = scale,
@@ -148,6 +155,8 @@ int read_with_table(int argc, char** argv, Options& o, CommandLine* settings)
                  .freq_given = o.freq->count > 0,
                  .background_given = o.background->count > 0 || palette_given,
                  .foreground_given = o.foreground->count > 0 || palette_given,
+                 .debug = o.debug->count > 0,
+                 .symbols = o.symbols->count > 0 ? o.symbols->filename[0] : "",
                  .palette = palette};
     return 0;
 }
@@ -160,11 +169,22 @@ int command_line_read(int argc, char** argv, CommandLine* settings)
     return read_with_table(argc, argv, options, settings);
 }
 
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowSoundChoice* sound)
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowSoundChoice* sound,
+                       WindowDebugOptions* debug)
 {
     CommandLine c;
     if (command_line_read(argc, argv, &c) != 0)
         return 1;
+    // The symbols before anything else that can be refused is built.
+    WindowDebugOptions ignored;
+    WindowDebugOptions* d = debug ? debug : &ignored;
+    d->debug = c.debug;
+    d->has_symbols = !c.symbols.empty();
+    std::string symbols_error;
+    if (d->has_symbols && !debug_symbols_load(c.symbols.c_str(), &d->symbols, &symbols_error)) {
+        printf("%s: %s\n", program_name, symbols_error.c_str());
+        return 1;
+    }
 
     // The file is read before the window opens: the database's entry for it
     // can choose the machine and its colours, and the hint comes before the

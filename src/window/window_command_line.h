@@ -3,6 +3,7 @@
 
 #include "cli/cli_profile.h"
 #include "cli/cli_sound.h"
+#include "debug/debug_symbols.h"
 #include "display/display_palette.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct CommandLine {
     bool freq_given = false;
     bool background_given = false;
     bool foreground_given = false;
+    // --debug, and --symbols' file ("" for none).
+    bool debug = false;
+    std::string symbols;
     DisplayPalette palette = display_default_palette;  // --palette, or --background and --foreground
 };
 
@@ -34,6 +38,14 @@ struct CommandLine {
 struct WindowSoundChoice {
     bool on = false;
     uint8_t volume = 30;
+};
+
+// --debug and --symbols: the run as a session of the debugger, with the
+// program's labels, which are read before the window opens.
+struct WindowDebugOptions {
+    bool debug = false;
+    bool has_symbols = false;
+    DebugSymbols symbols;
 };
 
 // Reads the options without building anything: 0 with *settings filled for a
@@ -50,6 +62,7 @@ int command_line_read(int argc, char** argv, CommandLine* settings);
 // help, errors, a refusal or the hint to standard output and returns 1, with
 // no window open; a file that cannot be read is reported after the window
 // opened, and then 1 is returned too. *sound, when given, receives the
-// buzzer's settings, for the machine in force.
+// buzzer's settings, for the machine in force; *debug, when given, --debug
+// and the symbol file.
 int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv,
-                       WindowSoundChoice* sound = nullptr);
+                       WindowSoundChoice* sound = nullptr, WindowDebugOptions* debug = nullptr);

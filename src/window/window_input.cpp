@@ -37,16 +37,21 @@ constexpr int key_for_symbol(SDLKey sym)
 static_assert(key_for_symbol(SDLK_x) == 0x0 && key_for_symbol(SDLK_v) == 0xF);
 static_assert(key_for_symbol(SDLK_ESCAPE) == unmapped_symbol);
 
-void set_key(Machine* m, SDLKey sym, uint8_t held)
+void set_key(std::array<uint8_t, 16>* keys, SDLKey sym, uint8_t held)
 {
     int k = key_for_symbol(sym);
     if (k != unmapped_symbol)
-        m->keys[static_cast<size_t>(k)] = held;
+        (*keys)[static_cast<size_t>(k)] = held;
 }
 
 }  // namespace
 
 bool window_poll_input(WindowInput* in, Machine* m)
+{
+    return window_poll_keys(in, &m->keys);
+}
+
+bool window_poll_keys(WindowInput* in, std::array<uint8_t, 16>* keys, bool* exposed)
 {
     // Asking the window system for new events costs a few microseconds (over
     // sdl12-compat a round of SDL 2's event processing and a failed socket
@@ -65,15 +70,19 @@ bool window_poll_input(WindowInput* in, Machine* m)
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
         switch (event.type) {
         case SDL_KEYDOWN:
-            set_key(m, event.key.keysym.sym, 1);
+            set_key(keys, event.key.keysym.sym, 1);
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE)
                 return false;
-            set_key(m, event.key.keysym.sym, 0);
+            set_key(keys, event.key.keysym.sym, 0);
             break;
         case SDL_QUIT:
             return false;
+        case SDL_VIDEOEXPOSE:
+            if (exposed)
+                *exposed = true;
+            break;
         default:
             break;
         }

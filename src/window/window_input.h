@@ -9,6 +9,7 @@
 // Releasing Escape or closing the window is a quit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct Machine;
@@ -23,3 +24,8 @@ struct WindowInput {
 // events from the window system first, at most once per millisecond of SDL's
 // tick counter. Returns false at a quit, leaving the events after it queued.
 bool window_poll_input(WindowInput* in, Machine* m);
+
+// The same into a set of key flags of its own (the debugger's window holds
+// them apart from the machine); *exposed, when given, is set when the window
+// system asked for the picture to be drawn again.
+bool window_poll_keys(WindowInput* in, std::array<uint8_t, 16>* keys, bool* exposed = nullptr);

@@ -154,8 +154,8 @@ TEST_F(AsmTool, ALongChainOfConstantsAssembles)
 
 TEST_F(AsmTool, WrongCommandLinesExitOneWithTheUsage)
 {
-    const std::string usage = "usage: vantrel-asm [-o FILE] <source.asm>\n"
-                              "       vantrel-asm <source.asm> <program.ch8>\n"
+    const std::string usage = "usage: vantrel-asm [-o FILE] [--symbols=FILE] <source.asm>\n"
+                              "       vantrel-asm [--symbols=FILE] <source.asm> <program.ch8>\n"
                               "Use 'vantrel-asm --help' for more information.\n";
     const struct {
         std::vector<std::string> args;
@@ -181,7 +181,7 @@ TEST_F(AsmTool, HelpAndVersionGoToStandardOutputWithStatusZero)
 {
     ChildResult run = run_tool(tool, {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("usage: vantrel-asm [-o FILE] <source.asm>\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("usage: vantrel-asm [-o FILE] [--symbols=FILE] <source.asm>\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("  -o FILE "), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
 

@@ -16,7 +16,8 @@ inline const std::string hint = "Use 'vantrel --help' for more information.\n";
 // option comes; the options add their usage tokens and lines.
 inline const std::string help_text =
     "usage: vantrel [--scale=<int>] [--freq=<int>] [--background=<int>] [--foreground=<int>] [--palette=<colors>] "
-    "[--sound=on|off] [--volume=<int>] [--profile=<name>] [--quirks=<list>] [--help] [<file>]\n"
+    "[--sound=on|off] [--volume=<int>] [--profile=<name>] [--quirks=<list>] [--debug] [--symbols=<file>] [--help] "
+    "[<file>]\n"
     "\n"
     "  --scale=<int>       set how much to scale the video (default 4)\n"
     "  --freq=<int>        set how many instructions per second (default 800)\n"
@@ -27,6 +28,8 @@ inline const std::string help_text =
     "  --volume=<int>      set the buzzer's volume, 0 to 100 (default 30)\n"
     "  --profile=<name>    the machine to emulate, or auto (default vantrel)\n"
     "  --quirks=<list>     switch behaviours: +name or -name, e.g. -clip,+memory\n"
+    "  --debug             run under the debugger, stopped before the first step\n"
+    "  --symbols=<file>    the labels for --debug, from vantrel-asm --symbols\n"
     "  --help              print this help and exit\n"
     "  <file>              input file (game)\n"
     "\n"
@@ -193,4 +196,10 @@ inline const std::vector<CommandLineCase> command_line_cases = {
     {"profile_and_quirks_taken", {"--profile=chip48", "--quirks=-memory-by-x,+vf-reset", missing_file},
      load_missing, true},
     {"profile_auto_taken", {"--profile=auto", missing_file}, load_missing, true},
+
+    // The debugger's symbols: only with --debug, and read before the window opens.
+    {"symbols_without_debug", {"--symbols=game.sym", missing_file}, "vantrel: --symbols needs --debug\n" + hint, false},
+    {"symbols_missing", {"--debug", "--symbols=/nonexistent-vantrel-dir/game.sym", missing_file},
+     "vantrel: cannot read '/nonexistent-vantrel-dir/game.sym': No such file or directory\n", false},
+    {"debug_with_a_missing_program", {"--debug", missing_file}, load_missing, true},
 };

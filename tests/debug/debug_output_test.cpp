@@ -76,6 +76,27 @@ TEST_F(DebugOutputTest, RegsAreTheTraceColumns)
     }
 }
 
+// On the xo-chip machine the texts know XO-CHIP's words, F000 shows the
+// word it loads, and memory reaches to 0xFFFF; regs stays the trace's line.
+TEST_F(DebugOutputTest, XoChipWordsAndMemoryOnTheXoChipMachine)
+{
+    m.profile = *machine_profile_named("xo-chip");
+    m.PC = 0x1FFC;
+    m.memory[0x1FFC] = 0xF0;
+    m.memory[0x1FFD] = 0x00;
+    m.memory[0x1FFE] = 0xBE;
+    m.memory[0x1FFF] = 0xEF;
+    EXPECT_EQ(debug_stop_line(m, nullptr, "step"), "stopped at 0x1FFC: LD I, LONG 0xBEEF  (step)\n");
+    char line[trace_line_size];
+    const size_t n = trace_line(line, sizeof line, 1, 0, &m, 0xF000);
+    EXPECT_EQ(debug_regs_text(m), std::string(line + 22, n - 22));
+    m.memory[0x1FFC] = 0xF2;
+    m.memory[0x1FFD] = 0x01;
+    EXPECT_EQ(debug_stop_line(m, nullptr, "step"), "stopped at 0x1FFC: PLANE 2  (step)\n");
+    m.profile = *machine_profile_named("schip-modern");
+    EXPECT_EQ(debug_stop_line(m, nullptr, "step"), "stopped at 0x1FFC: (outside memory)  (step)\n");
+}
+
 TEST_F(DebugOutputTest, ExamineShowsHexBitsAndLabels)
 {
     EXPECT_EQ(debug_examine_text(m, &symbols, 0x300, 3), "0x0300  F0  ####....  <score>\n"

@@ -199,7 +199,7 @@ TEST(DebugSymbolsTest, LoadingAFileNamesItInItsFaults)
     EXPECT_FALSE(debug_symbols_load(missing.c_str(), &symbols, &error));
     EXPECT_EQ(error, "cannot read '" + missing + "': No such file or directory");
     EXPECT_FALSE(debug_symbols_load(dir.path().c_str(), &symbols, &error));
-    EXPECT_EQ(error, "cannot read '" + dir.path() + "': Is a directory");
+    EXPECT_EQ(error, "cannot read '" + dir.path() + "': is a directory");
 }
 
 }  // namespace

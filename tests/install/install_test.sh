@@ -231,7 +231,7 @@ check_asm_manual() {
         grep -q "^$section\$" "$scratch/page.txt" || fail "the page has no $section section"
     done
     text=$(tr -s ' \n' '  ' <"$scratch/page.txt")
-    for usage in "vantrel-asm [-o FILE] source.asm" "vantrel-asm source.asm program.ch8"; do
+    for usage in "vantrel-asm [-o FILE] [--symbols=FILE] source.asm" "vantrel-asm [--symbols=FILE] source.asm program.ch8"; do
         case $text in *"$usage"*) ;; *) fail "the page does not give '$usage'" ;; esac
     done
     "$assembler" --help >"$scratch/help" || fail "vantrel-asm --help failed"

@@ -121,6 +121,18 @@ const std::vector<CommandCase> refused = {
     {"program_is_a_directory", {"/tmp"}, "vantrel-run: cannot load program file '/tmp': is a directory\n"},
     {"trace_unwritable", {"--trace=/nonexistent-vantrel-dir/trace", "@menu"},
      "vantrel-run: cannot write trace '/nonexistent-vantrel-dir/trace': No such file or directory\n"},
+
+    // The debugger's options: what goes with --debug, and its symbol file.
+    {"symbols_without_debug", {"--symbols=game.sym", "@menu"}, "vantrel-run: --symbols needs --debug\n"},
+    {"debug_with_trace", {"--debug", "--trace=-", "@menu"}, "vantrel-run: --trace cannot be used with --debug\n"},
+    {"debug_until_idle", {"--debug", "--until-idle", "@menu"},
+     "vantrel-run: --until-idle cannot be used with --debug\n"},
+    {"debug_with_audio", {"--debug", "--audio=/tmp/vantrel-never-written.wav", "@menu"},
+     "vantrel-run: --audio cannot be used with --debug\n"},
+    {"symbols_missing", {"--debug", "--symbols=/nonexistent-vantrel-dir/game.sym", "@menu"},
+     "vantrel-run: cannot read '/nonexistent-vantrel-dir/game.sym': No such file or directory\n"},
+    {"symbols_not_a_symbol_file", {"--debug", "--symbols=" + runner_program("menu"), "@menu"},
+     "vantrel-run: " + runner_program("menu") + ": line 1: not a symbol file (a zero byte)\n"},
 };
 
 class RunnerRefuses : public ::testing::TestWithParam<CommandCase> {};
@@ -150,7 +162,8 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
         EXPECT_EQ(r.out.rfind("usage: vantrel-run [--freq=<int>] [--seconds=<real>] [--steps=<int>] [--until-idle] "
                               "[--keys=<script>] [--poke=<addr>=<byte>]... [--seed=<int>] [--profile=<name>] "
                               "[--quirks=<list>] [--trace=<file>] [--screen] [--state] [--screenshot=<file>] [--expect=<file>] "
-                              "[--audio=<file>] [--sound=on|off] [--volume=<int>] [--scale=<int>] "
+                              "[--audio=<file>] [--sound=on|off] [--volume=<int>] [--debug] [--symbols=<file>] "
+                              "[--scale=<int>] "
                               "[--background=<int>] [--foreground=<int>] [--palette=<colors>] [--help] [--version] <file>\n\n",
                               0),
                   0u)
@@ -180,7 +193,7 @@ TEST(RunnerCommandLine, HelpGoesToStandardOutputWithStatus0AndWinsOverErrors)
                 EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
             }
         }
-        EXPECT_EQ(lines, 24u);
+        EXPECT_EQ(lines, 26u);
     }
 }
 

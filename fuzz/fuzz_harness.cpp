@@ -71,8 +71,8 @@ Untouchable untouchable(const Machine* m)
 void check_untouched(const Machine* m, const Untouchable& expected, uint16_t word, uint32_t step)
 {
     if (!(untouchable(m) == expected)) {
-        fprintf(stderr, "fuzz harness: word %04X at step %u wrote outside its fields\n",
-                static_cast<unsigned>(word), static_cast<unsigned>(step));
+        fprintf(stderr, "fuzz harness: word %04X at step %u wrote outside its fields\n", static_cast<unsigned>(word),
+                static_cast<unsigned>(step));
         abort();
     }
 }

@@ -170,8 +170,7 @@ void BM_ReverseStepOneAfterARunAt60000(benchmark::State& state)
     }
     state.counters["instructions_behind"] = static_cast<double>(end);
     state.counters["snapshots"] = static_cast<double>(s.session->snapshots.size());
-    state.counters["history_MB"] =
-        static_cast<double>(debug_session_history_bytes(*s.session)) / (1024.0 * 1024.0);
+    state.counters["history_MB"] = static_cast<double>(debug_session_history_bytes(*s.session)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ReverseStepOneAfterARunAt60000)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(50);
 

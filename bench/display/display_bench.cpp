@@ -60,10 +60,22 @@ void draw(benchmark::State& state, uint32_t hires, uint8_t x, uint8_t y, uint8_t
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_DrawLow8x15(benchmark::State& state) { draw(state, 0, 20, 10, 15); }
-void BM_DrawHigh16x16(benchmark::State& state) { draw(state, 1, 50, 20, 0); }
-void BM_DrawLow8x15Wrapping(benchmark::State& state) { draw(state, 0, 60, 25, 15); }
-void BM_DrawHigh16x16Wrapping(benchmark::State& state) { draw(state, 1, 120, 56, 0); }
+void BM_DrawLow8x15(benchmark::State& state)
+{
+    draw(state, 0, 20, 10, 15);
+}
+void BM_DrawHigh16x16(benchmark::State& state)
+{
+    draw(state, 1, 50, 20, 0);
+}
+void BM_DrawLow8x15Wrapping(benchmark::State& state)
+{
+    draw(state, 0, 60, 25, 15);
+}
+void BM_DrawHigh16x16Wrapping(benchmark::State& state)
+{
+    draw(state, 1, 120, 56, 0);
+}
 
 void BM_ScrollDown4(benchmark::State& state)
 {

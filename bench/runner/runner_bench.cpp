@@ -34,8 +34,14 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -177,8 +183,8 @@ void BM_RunDemoAtItsRate(benchmark::State& state)
         delete b;
         state.ResumeTiming();
     }
-    state.counters["speedup"] = benchmark::Counter(static_cast<double>(seconds) * state.iterations(),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["speedup"] =
+        benchmark::Counter(static_cast<double>(seconds) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["allocations_per_run"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RunDemoAtItsRate)

@@ -34,5 +34,4 @@ std::string asm_disassemble_xo_word(uint16_t word, uint16_t next);
 // listing starts with PROFILE xo-chip, knows XO-CHIP's words, follows
 // F000 nnnn past its four bytes and names what it loads, and follows a skip
 // over F000 nnnn past both of its words.
-bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, std::string* listing,
-                     bool xo = false);
+bool asm_disassemble(std::span<const uint8_t> program, std::string_view title, std::string* listing, bool xo = false);

@@ -1,7 +1,8 @@
 // The command line of the two tools.
 #include "tool_support.h"
 
-bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* error) {
+bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* error)
+{
     bool options = true;
     for (int n = 1; n < argc; ++n) {
         const std::string argument = argv[n];
@@ -46,6 +47,7 @@ bool asm_tool_parse_args(int argc, char** argv, AsmToolArgs* args, std::string* 
     return true;
 }
 
-std::string asm_tool_file_name(const std::string& path) {
+std::string asm_tool_file_name(const std::string& path)
+{
     return path == "-" ? "standard input" : path;
 }

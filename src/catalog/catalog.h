@@ -31,9 +31,9 @@ struct CatalogMatch {
     // The quirks in which the program departs from its platform, in the order
     // of the quirk table; none for most programs.
     std::vector<CatalogQuirkSetting> quirks;
-    uint32_t rate;                   // instructions per second: 60 x the tick rate
+    uint32_t rate;  // instructions per second: 60 x the tick rate
     bool has_colours;
-    uint32_t background;             // 0xRRGGBB
+    uint32_t background;  // 0xRRGGBB
     uint32_t foreground;
 };
 

@@ -16,8 +16,8 @@ void sha1_block(Sha1State* state, const uint8_t* block)
 {
     std::array<uint32_t, 80> w;
     for (size_t t = 0; t < 16; ++t)
-        w[t] = uint32_t{block[4 * t]} << 24 | uint32_t{block[4 * t + 1]} << 16 |
-               uint32_t{block[4 * t + 2]} << 8 | uint32_t{block[4 * t + 3]};
+        w[t] = uint32_t{block[4 * t]} << 24 | uint32_t{block[4 * t + 1]} << 16 | uint32_t{block[4 * t + 2]} << 8 |
+               uint32_t{block[4 * t + 3]};
     for (size_t t = 16; t < 80; ++t)
         w[t] = std::rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
 

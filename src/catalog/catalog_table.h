@@ -19,10 +19,10 @@ struct CatalogQuirkyPlatform {
 struct CatalogEntry {
     CatalogSha1 sha1;
     std::string_view title;
-    std::string_view year;  // "2014", or as vague as the database ("199x"); "" when unknown
-    std::span<const CatalogPlatform> platforms;  // best first; may be empty when quirky is not
+    std::string_view year;                          // "2014", or as vague as the database ("199x"); "" when unknown
+    std::span<const CatalogPlatform> platforms;     // best first; may be empty when quirky is not
     std::span<const CatalogQuirkyPlatform> quirky;  // in the database's order
-    uint32_t tickrate;  // instructions per 1/60 s frame; 0: the platform's
+    uint32_t tickrate;                              // instructions per 1/60 s frame; 0: the platform's
     bool has_colours;
     uint32_t background;  // 0xRRGGBB
     uint32_t foreground;

@@ -19,12 +19,13 @@ struct IntOption {
     const char* help;
 };
 
-inline constexpr IntOption scale_option = {"scale", 4, 1, int_option_max_scale, false, "set how much to scale the video"};
+inline constexpr IntOption scale_option = {
+    "scale", 4, 1, int_option_max_scale, false, "set how much to scale the video"};
 inline constexpr IntOption freq_option = {"freq", 800, 200, 1000000000, false, "set how many instructions per second"};
-inline constexpr IntOption background_option = {"background", 0x000000, 0x000000, 0xFFFFFF, true,
-                                                "set background color in format 0xRRGGBB"};
-inline constexpr IntOption foreground_option = {"foreground", 0xFFFFFF, 0x000000, 0xFFFFFF, true,
-                                                "set foreground color in format 0xRRGGBB"};
+inline constexpr IntOption background_option = {"background", 0x000000, 0x000000,
+                                                0xFFFFFF,     true,     "set background color in format 0xRRGGBB"};
+inline constexpr IntOption foreground_option = {"foreground", 0xFFFFFF, 0x000000,
+                                                0xFFFFFF,     true,     "set foreground color in format 0xRRGGBB"};
 
 inline bool int_option_accepts(const IntOption& o, int32_t value)
 {

@@ -234,9 +234,9 @@ std::string debug_disassemble_text(const Machine& m, const DebugSymbols* symbols
         uint16_t word = 0;
         if (!debug_word_at(m, at, &word))
             break;
-        std::string line = format("%s 0x%04X  %04X  %-24.64s", at == m.PC ? "=>" : "  ", at, word,
-                                  word_text(m, at, word).c_str()) +
-                           where_suffix(symbols, at);
+        std::string line =
+            format("%s 0x%04X  %04X  %-24.64s", at == m.PC ? "=>" : "  ", at, word, word_text(m, at, word).c_str()) +
+            where_suffix(symbols, at);
         trim_end(&line);
         text += line + "\n";
     }

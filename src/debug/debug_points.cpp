@@ -69,7 +69,8 @@ int debug_points_break(DebugPoints* points, uint16_t address, bool temporary, co
 
 int debug_points_watch(DebugPoints* points, const DebugWatchTarget& target, const Machine& m, std::string* error)
 {
-    if (target.kind == DebugWatchKind::memory && (target.last < target.first || target.last >= machine_reachable_memory(m))) {
+    if (target.kind == DebugWatchKind::memory &&
+        (target.last < target.first || target.last >= machine_reachable_memory(m))) {
         *error = "cannot watch " + debug_hex4(target.first) + ".." + debug_hex4(target.last) + ": memory ends at " +
                  debug_hex4(machine_reachable_memory(m) - 1);
         return 0;

@@ -18,11 +18,11 @@ constexpr int halted = 64;
 
 // reverse-continue's look at a stretch of the past.
 struct Search {
-    DebugPoints points;      // a copy: watched values of its own, no hits counted
-    uint64_t before = 0;     // only hits before this step count
+    DebugPoints points;   // a copy: watched values of its own, no hits counted
+    uint64_t before = 0;  // only hits before this step count
     bool found = false;
-    uint64_t at = 0;         // the latest hit so far
-    bool watch = false;      // it was a watchpoint's
+    uint64_t at = 0;                    // the latest hit so far
+    bool watch = false;                 // it was a watchpoint's
     uint64_t capture = debug_no_limit;  // the watchpoint hit to describe, when known
     std::vector<DebugWatchChange> changes;
     uint16_t pc = 0;
@@ -109,19 +109,18 @@ void restore(DebugSession* s, size_t index)
     s->halt = DebugHalt::none;
     // The changes of the snapshot's own step are applied again: each writes
     // a whole value, so those it holds already change nothing.
-    s->next_change = static_cast<size_t>(
-        std::lower_bound(s->changes.begin(), s->changes.end(), snap.steps,
-                         [](const DebugChange& c, uint64_t steps) { return c.steps < steps; }) -
-        s->changes.begin());
+    s->next_change =
+        static_cast<size_t>(std::lower_bound(s->changes.begin(), s->changes.end(), snap.steps,
+                                             [](const DebugChange& c, uint64_t steps) { return c.steps < steps; }) -
+                            s->changes.begin());
 }
 
 // The newest snapshot at or before `steps`.
 size_t snapshot_at_or_before(const DebugSession& s, uint64_t steps)
 {
-    const auto after = std::upper_bound(s.snapshots.begin(), s.snapshots.end(), steps,
-                                        [](uint64_t n, const std::unique_ptr<DebugSnapshot>& snap) {
-                                            return n < snap->steps;
-                                        });
+    const auto after =
+        std::upper_bound(s.snapshots.begin(), s.snapshots.end(), steps,
+                         [](uint64_t n, const std::unique_ptr<DebugSnapshot>& snap) { return n < snap->steps; });
     return after == s.snapshots.begin() ? 0 : static_cast<size_t>(after - s.snapshots.begin()) - 1;
 }
 
@@ -130,8 +129,8 @@ struct Hooks {
     DebugSession* s;
     DebugLive* live;  // null while replaying
     DebugGoal goal;
-    Search* search;   // reverse-continue: notes hits instead of stopping
-    uint64_t steps;   // the session's, kept here while the run runs and written back after
+    Search* search;  // reverse-continue: notes hits instead of stopping
+    uint64_t steps;  // the session's, kept here while the run runs and written back after
     uint64_t next_event;
     bool first;
     void (*present)(void* context, Machine* m);
@@ -347,8 +346,8 @@ void debug_take_snapshot(DebugSession* s)
     debug_profile_settle(&s->profile, s->steps);
     if (!s->snapshots.empty() && s->snapshots.back()->steps >= s->steps)
         return;
-    auto snap = std::make_unique<DebugSnapshot>(
-        DebugSnapshot{s->steps, s->now_ms, s->schedule, s->pressed, s->profile, *s->m});
+    auto snap =
+        std::make_unique<DebugSnapshot>(DebugSnapshot{s->steps, s->now_ms, s->schedule, s->pressed, s->profile, *s->m});
     s->history_used += snapshot_bytes(*snap);
     s->snapshots.push_back(std::move(snap));
     thin_history(s);

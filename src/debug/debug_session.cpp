@@ -245,17 +245,13 @@ DebugReply debug_session_do(DebugSession* s, const DebugCommand& c, DebugLive* l
     case Kind::print: return out_reply(debug_print_text(c.operand, m));
     case Kind::examine: return out_reply(debug_examine_text(m, symbols, c.address, c.count));
     case Kind::backtrace: return out_reply(debug_backtrace_text(m, symbols));
-    case Kind::disassemble:
-        return out_reply(debug_disassemble_text(m, symbols, c.has_address, c.address, c.count));
+    case Kind::disassemble: return out_reply(debug_disassemble_text(m, symbols, c.has_address, c.address, c.count));
     case Kind::screen: return out_reply(screen_text(&m.display));
-    case Kind::set:
-        debug_record_set(s, c.operand, c.value);
-        return out_reply(debug_print_text(c.operand, m));
+    case Kind::set: debug_record_set(s, c.operand, c.value); return out_reply(debug_print_text(c.operand, m));
     case Kind::press:
     case Kind::release: {
         const auto bit = static_cast<uint16_t>(1u << c.key);
-        debug_record_keys(s, static_cast<uint16_t>(c.kind == Kind::press ? s->pressed | bit : s->pressed & ~bit),
-                          live);
+        debug_record_keys(s, static_cast<uint16_t>(c.kind == Kind::press ? s->pressed | bit : s->pressed & ~bit), live);
         return out_reply(held_keys(m));
     }
     case Kind::profile: return out_reply(debug_profile_text(s->profile, s->steps, symbols, debug_profile_shown));

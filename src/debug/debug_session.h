@@ -158,9 +158,9 @@ struct DebugSession {
 
 // What a command printed and what the front end must do after it.
 struct DebugReply {
-    std::string out;     // its output, whole lines
-    std::string error;   // one line without a line end, or empty; the front end names itself before it
-    bool quit = false;   // the session is over
+    std::string out;       // its output, whole lines
+    std::string error;     // one line without a line end, or empty; the front end names itself before it
+    bool quit = false;     // the session is over
     bool repaint = false;  // the screen changed outside of an instruction: show all of it again
 };
 

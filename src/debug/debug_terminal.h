@@ -22,7 +22,7 @@ enum class DebugInput {
 struct DebugTerminal {
     bool interactive = false;
     std::string prompt;
-    std::string pending;  // input not yet a whole line
+    std::string pending;    // input not yet a whole line
     bool skipping = false;  // in the rest of a line that was too long
     bool at_end = false;
     bool prompting = false;  // libedit shows the prompt and owns the terminal

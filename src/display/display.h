@@ -38,7 +38,7 @@ inline constexpr DisplayBox display_whole_screen = {0, 0, display_width, display
 
 struct Display {
     std::array<uint8_t, display_width * display_height> cells;  // row by row, plane bits
-    uint8_t hires;   // 0 = 64x32, anything else = 128x64
+    uint8_t hires;                                              // 0 = 64x32, anything else = 128x64
     uint8_t planes;  // the planes that clear, scroll and draw work on: display_plane_1 unless
                      // an XO-CHIP program selects others (0 to display_all_planes)
     DisplayChange change;

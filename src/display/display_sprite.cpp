@@ -145,9 +145,8 @@ int display_draw_sprite_with(Display* d, uint8_t x, uint8_t y, const uint8_t* sp
     for (uint8_t plane = display_plane_1; plane <= display_plane_2; plane = static_cast<uint8_t>(plane << 1)) {
         if ((d->planes & plane) == 0)
             continue;
-        collision |= g.cell == 1
-                         ? draw<1>(d, x0, y0, sprite, plane, wide, box_width, box_rows, g, &colliding_rows)
-                         : draw<2>(d, x0, y0, sprite, plane, wide, box_width, box_rows, g, &colliding_rows);
+        collision |= g.cell == 1 ? draw<1>(d, x0, y0, sprite, plane, wide, box_width, box_rows, g, &colliding_rows)
+                                 : draw<2>(d, x0, y0, sprite, plane, wide, box_width, box_rows, g, &colliding_rows);
         sprite += plane_bytes;
     }
     record_box(d, x0, y0, box_width, box_rows, g);

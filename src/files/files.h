@@ -60,7 +60,7 @@ struct FilesOutput {
     std::string target;     // the file that receives the bytes
     std::string temporary;  // the file beside it that they go to until the commit; empty when straight
     int fd = -1;
-    int error = 0;          // errno of the first write or close that failed
+    int error = 0;  // errno of the first write or close that failed
     bool standard_output = false;
     bool finished = false;
     bool dropping = false;  // being discarded: what is still buffered goes nowhere

@@ -42,8 +42,7 @@ void install_cleanup()
     installed = true;
     for (int signal_number : cleanup_signals) {
         struct sigaction old {};
-        if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_DFL &&
-            !(old.sa_flags & SA_SIGINFO)) {
+        if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_DFL && !(old.sa_flags & SA_SIGINFO)) {
             struct sigaction action {};
             action.sa_handler = remove_temporaries_and_die;
             sigemptyset(&action.sa_mask);
@@ -184,9 +183,9 @@ bool open_straight(FilesOutput* out, const std::string& path, bool fifo, std::st
             waited_ms += 10;
             continue;
         }
-        *reason = errno == ENXIO && fifo ? "nothing read from the named pipe for " +
-                                               std::to_string(files_wait_ms / 1000) + " seconds"
-                                         : files_error_text(errno);
+        *reason = errno == ENXIO && fifo
+                      ? "nothing read from the named pipe for " + std::to_string(files_wait_ms / 1000) + " seconds"
+                      : files_error_text(errno);
         return false;
     }
     // Once open, writes wait for the reader as any writer's do.
@@ -224,8 +223,8 @@ bool open_temporary(FilesOutput* out, const std::string& path, std::string* reas
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        *reason = exists ? "cannot make a temporary file beside it: " + files_error_text(error)
-                         : files_error_text(error);
+        *reason =
+            exists ? "cannot make a temporary file beside it: " + files_error_text(error) : files_error_text(error);
         return false;
     }
     remember_temporary(temporary);
@@ -293,8 +292,7 @@ bool files_output_open(FilesOutput* out, const std::string& path, std::string* r
         return false;
     }
     struct stat standard;
-    if (path.empty() || path == "-" ||
-        (exists && fstat(STDOUT_FILENO, &standard) == 0 && same_file(st, standard))) {
+    if (path.empty() || path == "-" || (exists && fstat(STDOUT_FILENO, &standard) == 0 && same_file(st, standard))) {
         // Standard output, whatever name it goes by: replacing the file under
         // it would cut off what the process writes there itself.
         out->stream = stdout;

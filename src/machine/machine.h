@@ -18,39 +18,39 @@
 #include <cstdint>
 
 struct Machine {
-    std::array<uint8_t, 16> V;        // V0..VF; VF is also the flag register
+    std::array<uint8_t, 16> V;  // V0..VF; VF is also the flag register
     uint16_t I;
     uint16_t PC;
-    uint8_t SP;                       // index of the newest stack entry, 0 = empty
+    uint8_t SP;  // index of the newest stack entry, 0 = empty
     uint8_t DT;
     uint8_t ST;
-    std::array<uint16_t, 17> stack;   // entry 0 is never written: 15 nested calls, 16 under XO-CHIP
+    std::array<uint16_t, 17> stack;  // entry 0 is never written: 15 nested calls, 16 under XO-CHIP
     std::array<uint8_t, machine_memory_size> memory;
-    Display display;                  // the screen grid and its mode
-    std::array<uint8_t, 16> keys;     // 1 while CHIP-8 key 0x0..0xF is held
+    Display display;                     // the screen grid and its mode
+    std::array<uint8_t, 16> keys;        // 1 while CHIP-8 key 0x0..0xF is held
     std::array<uint8_t, 16> user_flags;  // Fx75 / Fx85: the first 8, all 16 under XO-CHIP
     int32_t instructions_per_second;
-    uint64_t random_state;            // Cxkk's generator; see machine_seed_random
-    MachineProfile profile;           // the platform's behaviours; vantrel's after machine_reset
-    uint8_t key_wait;                 // Fx0A waiting for a release: the pressed key + 1, 0 = none yet
+    uint64_t random_state;   // Cxkk's generator; see machine_seed_random
+    MachineProfile profile;  // the platform's behaviours; vantrel's after machine_reset
+    uint8_t key_wait;        // Fx0A waiting for a release: the pressed key + 1, 0 = none yet
     // The buzzer's voice. XO-CHIP programs load a 128-bit pattern (F002) and
     // set its pitch (Fx3A); until a pattern is loaded every platform's buzzer
     // plays the same plain tone.
     std::array<uint8_t, 16> pattern;  // played from bit 7 of byte 0 to bit 0 of byte 15
     bool pattern_loaded;
-    uint8_t pitch;                    // 64 after reset
-    uint32_t sound_stops;             // how often ST has come down to 0, so a short gap restarts the pattern
+    uint8_t pitch;         // 64 after reset
+    uint32_t sound_stops;  // how often ST has come down to 0, so a short gap restarts the pattern
 };
 
 // What one machine_step did. The front end decides what each means for the
 // process: vantrel ends with status 0 after machine_step_ended and with
 // status 1 after machine_step_undefined.
 enum MachineStep {
-    machine_step_done = 0,       // carried out (an Fx0A still waiting for a key included)
-    machine_step_undefined = 1,  // an undefined word: only PC was advanced
-    machine_step_ended = 2,      // 00FD, the program's own exit: PC is past it
-    machine_step_frame_wait = 3, // a sprite was drawn and the profile's display wait holds
-                                 // the next instruction until the next frame
+    machine_step_done = 0,        // carried out (an Fx0A still waiting for a key included)
+    machine_step_undefined = 1,   // an undefined word: only PC was advanced
+    machine_step_ended = 2,       // 00FD, the program's own exit: PC is past it
+    machine_step_frame_wait = 3,  // a sprite was drawn and the profile's display wait holds
+                                  // the next instruction until the next frame
 };
 
 // Puts the machine in its start-up state: registers, stack, key flags and user

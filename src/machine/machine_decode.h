@@ -36,9 +36,27 @@ inline bool machine_fetch(const MachineMemory& memory, uint32_t address, uint16_
 // XO-CHIP's four-byte instruction: F000 and then the 16-bit address it loads.
 inline constexpr uint16_t machine_long_load_word = 0xF000;
 
-constexpr uint8_t machine_word_group(uint16_t word) { return static_cast<uint8_t>(word >> 12); }
-constexpr uint8_t machine_word_x(uint16_t word) { return word >> 8 & 0xF; }
-constexpr uint8_t machine_word_y(uint16_t word) { return word >> 4 & 0xF; }
-constexpr uint8_t machine_word_n(uint16_t word) { return word & 0xF; }
-constexpr uint8_t machine_word_kk(uint16_t word) { return word & 0xFF; }
-constexpr uint16_t machine_word_nnn(uint16_t word) { return word & 0xFFF; }
+constexpr uint8_t machine_word_group(uint16_t word)
+{
+    return static_cast<uint8_t>(word >> 12);
+}
+constexpr uint8_t machine_word_x(uint16_t word)
+{
+    return word >> 8 & 0xF;
+}
+constexpr uint8_t machine_word_y(uint16_t word)
+{
+    return word >> 4 & 0xF;
+}
+constexpr uint8_t machine_word_n(uint16_t word)
+{
+    return word & 0xF;
+}
+constexpr uint8_t machine_word_kk(uint16_t word)
+{
+    return word & 0xFF;
+}
+constexpr uint16_t machine_word_nnn(uint16_t word)
+{
+    return word & 0xFFF;
+}

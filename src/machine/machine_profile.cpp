@@ -95,14 +95,10 @@ constexpr MachineProfile xo_chip_profile = [] {
 }();
 
 constexpr std::array profiles = {
-    MachineProfileName{"vantrel", machine_profile_vantrel},
-    MachineProfileName{"chip8", chip8_profile},
-    MachineProfileName{"schip-legacy", schip_legacy_profile},
-    MachineProfileName{"schip-modern", schip_modern_profile},
-    MachineProfileName{"chip8-modern", chip8_modern_profile},
-    MachineProfileName{"chip48", chip48_profile},
-    MachineProfileName{"schip-1.0", schip_1_0_profile},
-    MachineProfileName{"xo-chip", xo_chip_profile},
+    MachineProfileName{"vantrel", machine_profile_vantrel},   MachineProfileName{"chip8", chip8_profile},
+    MachineProfileName{"schip-legacy", schip_legacy_profile}, MachineProfileName{"schip-modern", schip_modern_profile},
+    MachineProfileName{"chip8-modern", chip8_modern_profile}, MachineProfileName{"chip48", chip48_profile},
+    MachineProfileName{"schip-1.0", schip_1_0_profile},       MachineProfileName{"xo-chip", xo_chip_profile},
 };
 
 // Each quirk with the field it stands for: how it is switched and read.
@@ -117,7 +113,8 @@ struct QuirkField {
 };
 
 constexpr std::array quirks = {
-    QuirkField{{"vf-reset", MachineQuirk::vf_reset}, [](MachineProfile* p, bool on) { p->vf_reset = on; },
+    QuirkField{{"vf-reset", MachineQuirk::vf_reset},
+               [](MachineProfile* p, bool on) { p->vf_reset = on; },
                [](const MachineProfile& p) { return p.vf_reset; }},
     QuirkField{{"memory", MachineQuirk::memory},
                [](MachineProfile* p, bool on) {
@@ -134,11 +131,14 @@ constexpr std::array quirks = {
     QuirkField{{"display-wait", MachineQuirk::display_wait},
                [](MachineProfile* p, bool on) { p->display_wait = on ? DisplayWait::always : DisplayWait::never; },
                [](const MachineProfile& p) { return p.display_wait != DisplayWait::never; }},
-    QuirkField{{"clip", MachineQuirk::clip}, [](MachineProfile* p, bool on) { p->clip = on; },
+    QuirkField{{"clip", MachineQuirk::clip},
+               [](MachineProfile* p, bool on) { p->clip = on; },
                [](const MachineProfile& p) { return p.clip; }},
-    QuirkField{{"shift", MachineQuirk::shift}, [](MachineProfile* p, bool on) { p->shift_from_vy = !on; },
+    QuirkField{{"shift", MachineQuirk::shift},
+               [](MachineProfile* p, bool on) { p->shift_from_vy = !on; },
                [](const MachineProfile& p) { return !p.shift_from_vy; }},
-    QuirkField{{"jump", MachineQuirk::jump}, [](MachineProfile* p, bool on) { p->jump_by_vx = on; },
+    QuirkField{{"jump", MachineQuirk::jump},
+               [](MachineProfile* p, bool on) { p->jump_by_vx = on; },
                [](const MachineProfile& p) { return p.jump_by_vx; }},
 };
 

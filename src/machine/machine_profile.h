@@ -14,9 +14,9 @@
 
 // How wide and tall Dxy0 draws in 64x32 mode.
 enum class LoresBigSprite : uint8_t {
-    eight_by_sixteen,  // 8 wide, 16 rows of one byte
-    none,              // draws nothing and reports no collision
-    sixteen_by_sixteen,// 16 wide, 16 rows of two bytes, as in 128x64 mode
+    eight_by_sixteen,    // 8 wide, 16 rows of one byte
+    none,                // draws nothing and reports no collision
+    sixteen_by_sixteen,  // 16 wide, 16 rows of two bytes, as in 128x64 mode
 };
 
 // When Dxyn waits for the next frame.
@@ -27,20 +27,20 @@ enum class DisplayWait : uint8_t {
 };
 
 struct MachineProfile {
-    bool chip8_only;              // 00Cn, 00FB..00FF, Fx30, Fx75, Fx85 are undefined
-    bool vf_reset;                // 8xy1, 8xy2, 8xy3 set VF to 0
-    bool flag_after_result;       // 8xy5, 8xy6, 8xy7, 8xyE write VF last, as 8xy4 does
-    bool shift_from_vy;           // 8xy6, 8xyE: Vx := Vy shifted (else Vx shifted in place)
-    bool memory_moves_i;          // Fx55, Fx65 leave I at I + x + 1
-    bool memory_by_x;             // ... or at I + x (only with memory_moves_i)
-    bool jump_by_vx;              // Bxnn jumps to xnn + Vx (else nnn + V0)
-    bool clip;                    // sprites are cut at the screen's edges instead of wrapping
+    bool chip8_only;         // 00Cn, 00FB..00FF, Fx30, Fx75, Fx85 are undefined
+    bool vf_reset;           // 8xy1, 8xy2, 8xy3 set VF to 0
+    bool flag_after_result;  // 8xy5, 8xy6, 8xy7, 8xyE write VF last, as 8xy4 does
+    bool shift_from_vy;      // 8xy6, 8xyE: Vx := Vy shifted (else Vx shifted in place)
+    bool memory_moves_i;     // Fx55, Fx65 leave I at I + x + 1
+    bool memory_by_x;        // ... or at I + x (only with memory_moves_i)
+    bool jump_by_vx;         // Bxnn jumps to xnn + Vx (else nnn + V0)
+    bool clip;               // sprites are cut at the screen's edges instead of wrapping
     DisplayWait display_wait;
-    bool frame_timers;            // timers fall by 1 every 1/60 s (else vantrel's 3 every 50 ms)
-    bool lores_whole_scroll;      // in 64x32 mode scrolls move whole pixels (else half a pixel a unit)
+    bool frame_timers;        // timers fall by 1 every 1/60 s (else vantrel's 3 every 50 ms)
+    bool lores_whole_scroll;  // in 64x32 mode scrolls move whole pixels (else half a pixel a unit)
     LoresBigSprite lores_big_sprite;
-    bool hires_row_collisions;    // in 128x64 mode VF counts colliding and cut-off rows
-    bool key_on_release;          // Fx0A waits for a press and its release
+    bool hires_row_collisions;  // in 128x64 mode VF counts colliding and cut-off rows
+    bool key_on_release;        // Fx0A waits for a press and its release
     // XO-CHIP: 64 KiB reached through I and PC (both wrap there), the words
     // F000 nnnn, 5xy2, 5xy3, Fn01, F002, Fx3A and 00Dn, skips that pass over
     // all four bytes of F000 nnnn, sprites, clears and scrolls on the selected

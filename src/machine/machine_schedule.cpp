@@ -38,8 +38,7 @@ int64_t schedule_instructions_in_frame(int32_t instructions_per_second, uint64_t
 {
     const int64_t rate = instructions_per_second;
     const int64_t f = static_cast<int64_t>(frame % schedule_frames_per_second);
-    const int64_t count =
-        (f + 1) * rate / schedule_frames_per_second - f * rate / schedule_frames_per_second;
+    const int64_t count = (f + 1) * rate / schedule_frames_per_second - f * rate / schedule_frames_per_second;
     return count > 0 ? count : 1;
 }
 

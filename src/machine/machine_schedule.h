@@ -42,12 +42,12 @@
 inline constexpr int schedule_quit = 16;
 
 struct ScheduleHooks {
-    void* context;                                // handed to every hook
-    uint32_t (*ticks)(void* context);             // milliseconds on a counter that wraps at 2^32
-    void (*delay)(void* context, uint32_t ms);    // sleeps for ms milliseconds
-    bool (*poll)(void* context, Machine* m);      // drains the waiting input; false when the user quit
-    int (*step)(void* context, Machine* m);       // one instruction: a MachineStep, or a front end's
-                                                  // own value to stop with
+    void* context;                              // handed to every hook
+    uint32_t (*ticks)(void* context);           // milliseconds on a counter that wraps at 2^32
+    void (*delay)(void* context, uint32_t ms);  // sleeps for ms milliseconds
+    bool (*poll)(void* context, Machine* m);    // drains the waiting input; false when the user quit
+    int (*step)(void* context, Machine* m);     // one instruction: a MachineStep, or a front end's
+                                                // own value to stop with
     // A slot that a display wait leaves unused on vantrel's batches: done to
     // let it pass, anything else stops the run. Null: every such slot passes.
     int (*pass)(void* context, Machine* m);
@@ -79,7 +79,10 @@ int64_t schedule_instructions_in_frame(int32_t instructions_per_second, uint64_t
 // The tick counter wraps after about 49.7 days; the signed difference keeps
 // the comparison right across the wrap as long as the two readings are less
 // than 2^31 ms apart.
-inline bool schedule_is_after(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
+inline bool schedule_is_after(uint32_t a, uint32_t b)
+{
+    return static_cast<int32_t>(a - b) > 0;
+}
 
 // Runs the machine under its profile's schedule until a step returns anything
 // but machine_step_done (or machine_step_frame_wait, which the schedule takes

@@ -35,9 +35,9 @@ namespace {
 constexpr MachineStep step_done = machine_step_done;
 constexpr MachineStep step_undefined = machine_step_undefined;
 
-constexpr uint8_t deepest_call = 15;                               // stack[1..15]
-constexpr uint8_t deepest_xo_call = 16;                            // stack[1..16]
-constexpr uint8_t classic_flags = 8;                               // user_flags[0..7]
+constexpr uint8_t deepest_call = 15;     // stack[1..15]
+constexpr uint8_t deepest_xo_call = 16;  // stack[1..16]
+constexpr uint8_t classic_flags = 8;     // user_flags[0..7]
 
 // Cxkk's generator: a 64-bit linear congruential sequence (Knuth's MMIX
 // constants). Its top byte is the draw: the high bits of such a sequence are
@@ -83,8 +83,8 @@ const uint8_t* sprite_bytes(Machine* m, uint8_t n, bool wide_rule, std::array<ui
 {
     constexpr uint32_t mask = address_mask<Xo>;
     const uint32_t start = m->I & mask;
-    const uint32_t count = static_cast<uint32_t>(display_sprite_bytes(&m->display, n, wide_rule) *
-                                                 display_selected_planes(m->display));
+    const uint32_t count =
+        static_cast<uint32_t>(display_sprite_bytes(&m->display, n, wide_rule) * display_selected_planes(m->display));
     if (start + count <= mask + 1u)
         return &m->memory[start];
     for (uint32_t i = 0; i < count; ++i)
@@ -122,11 +122,11 @@ template <bool Xo>
 [[gnu::noinline]] MachineStep step_system_xo(Machine* m, uint8_t kk)
 {
     Display* d = &m->display;
-    if ((kk & 0xF0) == 0xD0) {                              // 00Dn  scroll up n
+    if ((kk & 0xF0) == 0xD0) {  // 00Dn  scroll up n
         display_scroll_up(d, kk & 0xF, m->profile.lores_whole_scroll);
         return step_done;
     }
-    const uint8_t hires = kk == 0xFF;                       // 00FE  64x32, 00FF  128x64
+    const uint8_t hires = kk == 0xFF;  // 00FE  64x32, 00FF  128x64
     if (d->hires != hires) {
         d->hires = hires;
         display_clear_all(d);
@@ -149,13 +149,13 @@ MachineStep step_system(Machine* m, uint16_t word)
         return step_undefined;
     if (Xo && ((kk & 0xF0) == 0xD0 || kk == 0xFE || kk == 0xFF))
         return step_system_xo(m, kk);
-    if ((kk & 0xF0) == 0xC0) {                              // 00Cn  scroll down n
+    if ((kk & 0xF0) == 0xC0) {  // 00Cn  scroll down n
         display_scroll_down(&m->display, kk & 0xF, whole);
         return step_done;
     }
     switch (kk) {
-    case 0xE0: display_clear(&m->display); break;           // 00E0  clear
-    case 0xEE:                                              // 00EE  PC := stack[SP--]
+    case 0xE0: display_clear(&m->display); break;  // 00E0  clear
+    case 0xEE:                                     // 00EE  PC := stack[SP--]
         if (m->SP == 0 || m->SP > deepest_call_of<Xo>)
             return step_undefined;
         m->PC = m->stack[m->SP];
@@ -163,10 +163,10 @@ MachineStep step_system(Machine* m, uint16_t word)
         break;
     case 0xFB: display_scroll_right(&m->display, whole); break;  // 00FB  scroll right 4
     case 0xFC: display_scroll_left(&m->display, whole); break;   // 00FC  scroll left 4
-    case 0xFD: return machine_step_ended;                   // 00FD  end of the program
-    case 0xFE: m->display.hires = 0; break;                 // 00FE  64x32; picture kept
-    case 0xFF: m->display.hires = 1; break;                 // 00FF  128x64; picture kept
-    default: return step_undefined;                         // 0000, 0nnn
+    case 0xFD: return machine_step_ended;                        // 00FD  end of the program
+    case 0xFE: m->display.hires = 0; break;                      // 00FE  64x32; picture kept
+    case 0xFF: m->display.hires = 1; break;                      // 00FF  128x64; picture kept
+    default: return step_undefined;                              // 0000, 0nnn
     }
     return step_done;
 }
@@ -223,33 +223,50 @@ void clear_flag_if(Machine* m, bool condition)
     const MachineProfile& p = m->profile;
     const bool profiled = p.flag_after_result | p.shift_from_vy;  // one test for both
     switch (n) {
-    case 0x0: vx = vy; break;                               // 8xy0  Vx := Vy
-    case 0x1: vx |= vy; clear_flag_if(m, p.vf_reset); break; // 8xy1  Vx |= Vy
-    case 0x2: vx &= vy; clear_flag_if(m, p.vf_reset); break; // 8xy2  Vx &= Vy
-    case 0x3: vx ^= vy; clear_flag_if(m, p.vf_reset); break; // 8xy3  Vx ^= Vy
-    case 0x4: {                                             // 8xy4  Vx += Vy; VF := carry
+    case 0x0: vx = vy; break;  // 8xy0  Vx := Vy
+    case 0x1:
+        vx |= vy;
+        clear_flag_if(m, p.vf_reset);
+        break;  // 8xy1  Vx |= Vy
+    case 0x2:
+        vx &= vy;
+        clear_flag_if(m, p.vf_reset);
+        break;  // 8xy2  Vx &= Vy
+    case 0x3:
+        vx ^= vy;
+        clear_flag_if(m, p.vf_reset);
+        break;   // 8xy3  Vx ^= Vy
+    case 0x4: {  // 8xy4  Vx += Vy; VF := carry
         const unsigned sum = vx + vy;
         vx = sum & 0xFF;
         vf = sum > 0xFF;
         break;
     }
-    case 0x5:                                               // 8xy5  VF := Vx >= Vy; Vx -= Vy
-        if (profiled) return step_flagged_profiled(m, x, y, n);
-        vf = vx >= vy; vx = vx - vy;
+    case 0x5:  // 8xy5  VF := Vx >= Vy; Vx -= Vy
+        if (profiled)
+            return step_flagged_profiled(m, x, y, n);
+        vf = vx >= vy;
+        vx = vx - vy;
         break;
-    case 0x6:                                               // 8xy6  VF := Vx & 1; Vx >>= 1
-        if (profiled) return step_flagged_profiled(m, x, y, n);
-        vf = vx & 1; vx = vx >> 1;
+    case 0x6:  // 8xy6  VF := Vx & 1; Vx >>= 1
+        if (profiled)
+            return step_flagged_profiled(m, x, y, n);
+        vf = vx & 1;
+        vx = vx >> 1;
         break;
-    case 0x7:                                               // 8xy7  VF := Vy >= Vx; Vx := Vy - Vx
-        if (profiled) return step_flagged_profiled(m, x, y, n);
-        vf = vy >= vx; vx = vy - vx;
+    case 0x7:  // 8xy7  VF := Vy >= Vx; Vx := Vy - Vx
+        if (profiled)
+            return step_flagged_profiled(m, x, y, n);
+        vf = vy >= vx;
+        vx = vy - vx;
         break;
-    case 0xE:                                               // 8xyE  VF := Vx >> 7; Vx <<= 1
-        if (profiled) return step_flagged_profiled(m, x, y, n);
-        vf = vx >> 7; vx = vx << 1;
+    case 0xE:  // 8xyE  VF := Vx >> 7; Vx <<= 1
+        if (profiled)
+            return step_flagged_profiled(m, x, y, n);
+        vf = vx >> 7;
+        vx = vx << 1;
         break;
-    default: return step_undefined;                         // 8xy8..8xyD, 8xyF
+    default: return step_undefined;  // 8xy8..8xyD, 8xyF
     }
     return step_done;
 }
@@ -261,8 +278,8 @@ MachineStep step_key_skip(Machine* m, uint8_t x, uint8_t kk)
 {
     const bool held = machine_key_held(m, m->V[x]) != 0;
     switch (kk) {
-    case 0x9E: skip_if<Xo>(m, held); break;                 // Ex9E  skip if key Vx held
-    case 0xA1: skip_if<Xo>(m, !held); break;                // ExA1  skip if key Vx not held
+    case 0x9E: skip_if<Xo>(m, held); break;   // Ex9E  skip if key Vx held
+    case 0xA1: skip_if<Xo>(m, !held); break;  // ExA1  skip if key Vx not held
     default: return step_undefined;
     }
     return step_done;
@@ -309,22 +326,25 @@ void wait_for_key_release(Machine* m, uint8_t x)
 [[gnu::noinline]] MachineStep step_misc_xo(Machine* m, uint8_t x, uint8_t kk)
 {
     switch (kk) {
-    case 0x00:                                              // F000 nnnn  I := nnnn
-        if (x != 0) return step_undefined;
+    case 0x00:  // F000 nnnn  I := nnnn
+        if (x != 0)
+            return step_undefined;
         machine_fetch(m->memory, m->PC, &m->I, true);
         m->PC += 2;
         return step_done;
-    case 0x01:                                              // Fn01  select planes n
-        if (x > display_all_planes) return step_undefined;
+    case 0x01:  // Fn01  select planes n
+        if (x > display_all_planes)
+            return step_undefined;
         m->display.planes = x;
         return step_done;
-    case 0x02:                                              // F002  pattern := [I..I+15]
-        if (x != 0) return step_undefined;
+    case 0x02:  // F002  pattern := [I..I+15]
+        if (x != 0)
+            return step_undefined;
         for (uint32_t i = 0; i < m->pattern.size(); ++i)
             m->pattern[i] = memory_at<true>(m, m->I + i);
         m->pattern_loaded = true;
         return step_done;
-    case 0x3A:                                              // Fx3A  pitch := Vx
+    case 0x3A:  // Fx3A  pitch := Vx
         m->pitch = m->V[x];
         return step_done;
     default: return step_undefined;
@@ -350,55 +370,58 @@ MachineStep step_misc(Machine* m, uint8_t x, uint8_t kk)
     uint8_t& vx = m->V[x];
     const bool chip8_only = m->profile.chip8_only;
     switch (kk) {
-    case 0x07: vx = m->DT; break;                           // Fx07  Vx := DT
-    case 0x0A: {                                            // Fx0A  Vx := first held key, or wait
+    case 0x07: vx = m->DT; break;  // Fx07  Vx := DT
+    case 0x0A: {                   // Fx0A  Vx := first held key, or wait
         if (m->profile.key_on_release) {
             wait_for_key_release(m, x);
             break;
         }
         const uint8_t key = machine_first_held_key(m);
-        vx = key;                                           // 0xFF while waiting
+        vx = key;  // 0xFF while waiting
         if (key == machine_no_key)
-            m->PC -= 2;                                     // fetch this Fx0A again
+            m->PC -= 2;  // fetch this Fx0A again
         break;
     }
-    case 0x15: m->DT = vx; break;                           // Fx15  DT := Vx
-    case 0x18:                                              // Fx18  ST := Vx
+    case 0x15: m->DT = vx; break;  // Fx15  DT := Vx
+    case 0x18:                     // Fx18  ST := Vx
         if (m->ST > 0 && vx == 0)
             ++m->sound_stops;
         m->ST = vx;
         break;
-    case 0x1E: m->I += vx; break;                           // Fx1E  I += Vx (16 bits)
-    case 0x29: m->I = small_font_glyph(vx); break;          // Fx29  I := small digit Vx
-    case 0x30:                                              // Fx30  I := large digit Vx
-        if (chip8_only) return step_undefined;
+    case 0x1E: m->I += vx; break;                   // Fx1E  I += Vx (16 bits)
+    case 0x29: m->I = small_font_glyph(vx); break;  // Fx29  I := small digit Vx
+    case 0x30:                                      // Fx30  I := large digit Vx
+        if (chip8_only)
+            return step_undefined;
         m->I = large_font_glyph(vx);
         break;
-    case 0x33:                                              // Fx33  [I..I+2] := BCD(Vx)
+    case 0x33:  // Fx33  [I..I+2] := BCD(Vx)
         memory_at<Xo>(m, m->I) = vx / 100;
         memory_at<Xo>(m, m->I + 1) = vx / 10 % 10;
         memory_at<Xo>(m, m->I + 2) = vx % 10;
         break;
-    case 0x55:                                              // Fx55  [I..I+x] := V0..Vx
+    case 0x55:  // Fx55  [I..I+x] := V0..Vx
         for (uint32_t i = 0; i <= x; ++i)
             memory_at<Xo>(m, m->I + i) = m->V[i];
         if (m->profile.memory_moves_i)
             m->I += m->profile.memory_by_x ? x : x + 1;
         break;
-    case 0x65:                                              // Fx65  V0..Vx := [I..I+x]
+    case 0x65:  // Fx65  V0..Vx := [I..I+x]
         for (uint32_t i = 0; i <= x; ++i)
             m->V[i] = memory_at<Xo>(m, m->I + i);
         if (m->profile.memory_moves_i)
             m->I += m->profile.memory_by_x ? x : x + 1;
         break;
-    case 0x75: {                                            // Fx75  flags := V0..Vx (x <= 7)
-        if (chip8_only) return step_undefined;
+    case 0x75: {  // Fx75  flags := V0..Vx (x <= 7)
+        if (chip8_only)
+            return step_undefined;
         const uint8_t last = last_flag<Xo>(m, x);
         std::copy(m->V.begin(), m->V.begin() + last + 1, m->user_flags.begin());
         break;
     }
-    case 0x85: {                                            // Fx85  V0..Vx := flags (x <= 7)
-        if (chip8_only) return step_undefined;
+    case 0x85: {  // Fx85  V0..Vx := flags (x <= 7)
+        if (chip8_only)
+            return step_undefined;
         const uint8_t last = last_flag<Xo>(m, x);
         std::copy(m->user_flags.begin(), m->user_flags.begin() + last + 1, m->V.begin());
         break;
@@ -431,34 +454,34 @@ template <bool Xo>
 
     switch (machine_word_group(word)) {
     case 0x0: return step_system<Xo>(m, word);
-    case 0x1: m->PC = nnn; break;                           // 1nnn  PC := nnn
-    case 0x2:                                               // 2nnn  stack[++SP] := PC; PC := nnn
+    case 0x1: m->PC = nnn; break;  // 1nnn  PC := nnn
+    case 0x2:                      // 2nnn  stack[++SP] := PC; PC := nnn
         if (m->SP >= deepest_call_of<Xo>)
             return step_undefined;
         m->stack[++m->SP] = m->PC;
         m->PC = nnn;
         break;
-    case 0x3: skip_if<Xo>(m, vx == kk); break;              // 3xkk  skip if Vx == kk
-    case 0x4: skip_if<Xo>(m, vx != kk); break;              // 4xkk  skip if Vx != kk
-    case 0x5:                                               // 5xy0  skip if Vx == Vy
+    case 0x3: skip_if<Xo>(m, vx == kk); break;  // 3xkk  skip if Vx == kk
+    case 0x4: skip_if<Xo>(m, vx != kk); break;  // 4xkk  skip if Vx != kk
+    case 0x5:                                   // 5xy0  skip if Vx == Vy
         if (n != 0)
             return Xo ? step_range_xo(m, x, y, n) : step_undefined;  // 5xy2, 5xy3
         skip_if<Xo>(m, vx == vy);
         break;
-    case 0x6: vx = kk; break;                               // 6xkk  Vx := kk
-    case 0x7: vx += kk; break;                              // 7xkk  Vx += kk; no flag
+    case 0x6: vx = kk; break;   // 6xkk  Vx := kk
+    case 0x7: vx += kk; break;  // 7xkk  Vx += kk; no flag
     case 0x8: return step_alu(m, x, y, n);
-    case 0x9:                                               // 9xy0  skip if Vx != Vy
+    case 0x9:  // 9xy0  skip if Vx != Vy
         if (n != 0)
             return step_undefined;
         skip_if<Xo>(m, vx != vy);
         break;
-    case 0xA: m->I = nnn; break;                            // Annn  I := nnn
-    case 0xB:                                               // Bnnn  PC := (nnn + V0) mod 0x1000
+    case 0xA: m->I = nnn; break;                                                 // Annn  I := nnn
+    case 0xB:                                                                    // Bnnn  PC := (nnn + V0) mod 0x1000
         m->PC = (nnn + m->V[m->profile.jump_by_vx ? x : 0]) & address_mask<Xo>;  // or Bxnn: + Vx
         break;
-    case 0xC: vx = random_byte(m) & kk; break;              // Cxkk  Vx := random byte & kk
-    case 0xD: return step_draw<Xo>(m, vx, vy, n);           // Dxyn  draw sprite [I]; VF := collision
+    case 0xC: vx = random_byte(m) & kk; break;     // Cxkk  Vx := random byte & kk
+    case 0xD: return step_draw<Xo>(m, vx, vy, n);  // Dxyn  draw sprite [I]; VF := collision
     case 0xE: return step_key_skip<Xo>(m, x, kk);
     case 0xF: return step_misc<Xo>(m, x, kk);
     }

@@ -7,8 +7,14 @@
 
 namespace {
 
-bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_separator(char c)
+{
+    return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r';
+}
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hex_value(char c)
 {
@@ -80,8 +86,8 @@ bool read_time(Reader& r, uint32_t* ms, std::string* error)
     while (is_digit(r.peek())) {
         whole = whole * 10 + static_cast<uint64_t>(r.peek() - '0');
         if (whole > key_script_max_ms / 1000)
-            return fail(r, start, "time too large (at most " + std::to_string(key_script_max_ms / 1000) +
-                                      " seconds)", error);
+            return fail(r, start, "time too large (at most " + std::to_string(key_script_max_ms / 1000) + " seconds)",
+                        error);
         any_digit = true;
         ++r.pos;
     }
@@ -91,8 +97,7 @@ bool read_time(Reader& r, uint32_t* ms, std::string* error)
         int decimals = 0;
         while (is_digit(r.peek())) {
             if (++decimals > 3)
-                return fail(r, r.pos, "more than three decimals in a time (the clock counts milliseconds)",
-                            error);
+                return fail(r, r.pos, "more than three decimals in a time (the clock counts milliseconds)", error);
             fraction = fraction * 10 + static_cast<uint64_t>(r.peek() - '0');
             any_digit = true;
             ++r.pos;
@@ -142,8 +147,7 @@ bool parse(std::string_view text, bool several_lines, std::vector<KeyEvent>* eve
             return false;
         parsed.push_back(e);
     }
-    std::stable_sort(parsed.begin(), parsed.end(),
-                     [](const KeyEvent& a, const KeyEvent& b) { return a.ms < b.ms; });
+    std::stable_sort(parsed.begin(), parsed.end(), [](const KeyEvent& a, const KeyEvent& b) { return a.ms < b.ms; });
     *events = std::move(parsed);
     return true;
 }

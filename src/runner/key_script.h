@@ -17,9 +17,9 @@
 #include <vector>
 
 struct KeyEvent {
-    uint32_t ms;   // emulated milliseconds since the run began
-    uint8_t key;   // 0x0..0xF
-    bool down;     // true = press, false = release
+    uint32_t ms;  // emulated milliseconds since the run began
+    uint8_t key;  // 0x0..0xF
+    bool down;    // true = press, false = release
     bool operator==(const KeyEvent&) const = default;
 };
 

@@ -54,8 +54,7 @@ std::string ending_text(const RunResult& r, bool xo)
             snprintf(text, sizeof text, "return %04X at 0x%04X with an empty stack, in step %llu", r.word, r.address,
                      step);
         else
-            snprintf(text, sizeof text, "undefined instruction %04X at 0x%04X, in step %llu", r.word, r.address,
-                     step);
+            snprintf(text, sizeof text, "undefined instruction %04X at 0x%04X, in step %llu", r.word, r.address, step);
         return text + (", " + seconds_text(r.ms));
     default: return std::string(run_end_phrase(r.end)) + " after " + steps_text(r.steps) + ", " + seconds_text(r.ms);
     }
@@ -79,8 +78,8 @@ int run(const RunOptions& o)
     }
     CliPlatform platform;
     std::string refusal;
-    if (!cli_platform_settle(o.profile, o.settings, {program.bytes.data(), program.size}, run_program_name,
-                             &platform, &refusal)) {
+    if (!cli_platform_settle(o.profile, o.settings, {program.bytes.data(), program.size}, run_program_name, &platform,
+                             &refusal)) {
         report(refusal);
         return 1;
     }

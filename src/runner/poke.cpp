@@ -23,8 +23,7 @@ bool poke_parse(std::string_view text, Poke* poke, std::string* error, bool wide
         return false;
     }
     if (address > last_address) {
-        *error = "address " + std::string(address_text) + " is out of range (0x000 to " +
-                 (wide ? "0xFFFF)" : "0xFFF)");
+        *error = "address " + std::string(address_text) + " is out of range (0x000 to " + (wide ? "0xFFFF)" : "0xFFF)");
         return false;
     }
     uint32_t value = 0;

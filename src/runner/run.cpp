@@ -24,7 +24,7 @@ struct ActiveRun {
     uint64_t next_key_ms;   // its time, or never
     uint64_t stop_at_step;  // max_steps, or the steps done once the time is up
     bool time_up;
-    bool watch;             // the slow path: tracing, or looking out for idling
+    bool watch;  // the slow path: tracing, or looking out for idling
     RunResult result;
     char line[trace_line_size];
 };

@@ -32,11 +32,11 @@ const char* run_end_name(RunEnd end);
 const char* run_end_phrase(RunEnd end);
 
 struct RunLimits {
-    uint64_t max_ms;                // the run ends when the clock reaches this
-    uint64_t max_steps;             // and after this many instructions
+    uint64_t max_ms;     // the run ends when the clock reaches this
+    uint64_t max_steps;  // and after this many instructions
     bool until_idle;
-    std::vector<KeyEvent> keys;     // in time order
-    FILE* trace;                    // one line per instruction; null for none
+    std::vector<KeyEvent> keys;  // in time order
+    FILE* trace;                 // one line per instruction; null for none
     // Records the buzzer at `volume` on the emulated clock after every timer
     // step and every batch or frame; null for none.
     SoundScore* sound = nullptr;
@@ -45,11 +45,11 @@ struct RunLimits {
 
 struct RunResult {
     RunEnd end;
-    uint64_t steps;        // instructions attempted, the undefined one included
-    uint64_t ms;           // emulated milliseconds when the run ended
-    uint16_t word;         // the undefined word, and its address
+    uint64_t steps;  // instructions attempted, the undefined one included
+    uint64_t ms;     // emulated milliseconds when the run ended
+    uint16_t word;   // the undefined word, and its address
     uint16_t address;
-    bool whole = true;     // a whole word lies at that address (else word is 0)
+    bool whole = true;  // a whole word lies at that address (else word is 0)
 };
 
 // Runs the machine, which must be reset and loaded, until one

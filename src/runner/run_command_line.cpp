@@ -123,9 +123,9 @@ struct Table {
     arg_file* file = arg_file1(nullptr, nullptr, "<file>", "the program file to run");
     struct arg_end* end = arg_end(5);
 
-    void* entries[27] = {freq, seconds, steps, until_idle, keys, poke, seed, profile, quirks, trace, screen,
-                         state, screenshot, expect, audio, sound, volume, debug, symbols, scale, background,
-                         foreground, palette, help, version, file, end};
+    void* entries[27] = {freq,    seconds, steps,      until_idle, keys,    poke,  seed,    profile, quirks,
+                         trace,   screen,  state,      screenshot, expect,  audio, sound,   volume,  debug,
+                         symbols, scale,   background, foreground, palette, help,  version, file,    end};
 
     Table() = default;
     Table(const Table&) = delete;
@@ -133,7 +133,10 @@ struct Table {
     ~Table() { arg_freetable(entries, sizeof entries / sizeof entries[0]); }
 };
 
-std::string text_or_empty(const arg_str* s) { return s->count > 0 ? s->sval[0] : ""; }
+std::string text_or_empty(const arg_str* s)
+{
+    return s->count > 0 ? s->sval[0] : "";
+}
 
 // Before any input is read: no output may be a directory or one of the
 // inputs, and the two files written may not be one file.
@@ -179,8 +182,7 @@ bool check_outputs(const RunOptions& o, const std::string& key_file)
             return false;
         }
     }
-    const bool writes_standard_output =
-        o.screen || o.state || o.trace == "-" || o.screenshot == "-" || o.audio == "-";
+    const bool writes_standard_output = o.screen || o.state || o.trace == "-" || o.screenshot == "-" || o.audio == "-";
     if (writes_standard_output && !files_check_output("-", inputs, &reason)) {
         refuse("cannot write standard output: " + reason);
         return false;
@@ -288,8 +290,7 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     if (t.steps->count > 0 && t.steps->ival[0] < 0) {
         const char* as_written = written_for(t.steps);
         refuse("--steps=" + (as_written ? std::string(as_written) : std::to_string(t.steps->ival[0])) +
-               " is out of range (0 to " +
-               std::to_string(std::numeric_limits<int32_t>::max()) + ")");
+               " is out of range (0 to " + std::to_string(std::numeric_limits<int32_t>::max()) + ")");
         print_hint();
         return 1;
     }
@@ -325,12 +326,15 @@ int read_table(Table& t, int argc, char** argv, RunOptions* o)
     if (!o->debug && !o->symbols.empty())
         return refuse("--symbols needs --debug");
     if (o->debug && (o->until_idle || !o->trace.empty() || !o->audio.empty()))
-        return refuse(std::string(o->until_idle ? "--until-idle" : !o->trace.empty() ? "--trace" : "--audio") +
+        return refuse(std::string(o->until_idle       ? "--until-idle"
+                                  : !o->trace.empty() ? "--trace"
+                                                      : "--audio") +
                       " cannot be used with --debug");
 
     // A palette names C0 and C1 as --background and --foreground do.
     const bool palette_given = t.palette->count > 0;
-    o->settings = {o->freq, t.freq->count > 0, o->palette[0], t.background->count > 0 || palette_given,
+    o->settings = {o->freq,       t.freq->count > 0,
+                   o->palette[0], t.background->count > 0 || palette_given,
                    o->palette[1], t.foreground->count > 0 || palette_given};
 
     std::string error;

@@ -17,29 +17,29 @@ struct RunOptions {
     int32_t scale;
     int32_t background;
     int32_t foreground;
-    DisplayPalette palette;     // --palette, or the background and foreground with the plane colours
-    uint64_t max_ms;            // --seconds, in milliseconds
-    uint64_t max_steps;         // --steps, or no limit
+    DisplayPalette palette;  // --palette, or the background and foreground with the plane colours
+    uint64_t max_ms;         // --seconds, in milliseconds
+    uint64_t max_steps;      // --steps, or no limit
     bool until_idle;
     std::vector<KeyEvent> keys;
-    std::vector<Poke> pokes;    // in command-line order
+    std::vector<Poke> pokes;  // in command-line order
     uint32_t seed;
-    CliProfileChoice profile;   // --profile and --quirks
-    CliRunSettings settings;    // freq and the colours, and which the command line gave
-    std::string trace;          // "" for none, "-" for standard output
+    CliProfileChoice profile;  // --profile and --quirks
+    CliRunSettings settings;   // freq and the colours, and which the command line gave
+    std::string trace;         // "" for none, "-" for standard output
     bool screen;
     bool state;
     std::string screenshot;
     std::string expect;
-    CliSound sound;             // --sound, for the machine of the profile in force
-    int32_t volume;             // --volume
-    std::string audio;          // --audio: the WAV file of the run's sound; "" for none
+    CliSound sound;     // --sound, for the machine of the profile in force
+    int32_t volume;     // --volume
+    std::string audio;  // --audio: the WAV file of the run's sound; "" for none
     std::string file;
     // --debug: a session of the debugger, whose limits are --seconds and
     // --steps only when they are given.
     bool debug = false;
     bool seconds_given = false;
-    std::string symbols;        // --symbols, "" for none
+    std::string symbols;  // --symbols, "" for none
 };
 
 inline constexpr const char* run_program_name = "vantrel-run";

@@ -88,8 +88,8 @@ bool screen_png_compare(const Display* d, const ScreenLook& look, const std::str
     return screen_png_compare_bytes(d, look, png, path, differing, error);
 }
 
-bool screen_png_compare_bytes(const Display* d, const ScreenLook& look, std::string_view png,
-                              const std::string& path, int* differing, std::string* error)
+bool screen_png_compare_bytes(const Display* d, const ScreenLook& look, std::string_view png, const std::string& path,
+                              int* differing, std::string* error)
 {
     if (png.empty()) {
         *error = "cannot read expected screen '" + path + "': is empty";
@@ -127,8 +127,8 @@ bool screen_png_compare_bytes(const Display* d, const ScreenLook& look, std::str
         for (int column = 0; column < screen_columns; ++column) {
             bool same = true;
             for (int dy = 0; dy < cell && same; ++dy) {
-                const size_t at = static_cast<size_t>(row * cell + dy) * row_bytes +
-                                  static_cast<size_t>(column * cell) * channels;
+                const size_t at =
+                    static_cast<size_t>(row * cell + dy) * row_bytes + static_cast<size_t>(column * cell) * channels;
                 for (size_t i = 0; i < static_cast<size_t>(cell) * channels; ++i)
                     if (actual[at + i] != expected[at + i]) {
                         same = false;

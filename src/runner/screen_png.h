@@ -38,5 +38,5 @@ bool screen_png_compare(const Display* d, const ScreenLook& look, const std::str
                         std::string* error);
 
 // The same with the file's bytes in memory, named `path` in the messages.
-bool screen_png_compare_bytes(const Display* d, const ScreenLook& look, std::string_view png,
-                              const std::string& path, int* differing, std::string* error);
+bool screen_png_compare_bytes(const Display* d, const ScreenLook& look, std::string_view png, const std::string& path,
+                              int* differing, std::string* error);

@@ -25,14 +25,13 @@ size_t trace_line(char* out, size_t size, uint64_t step, uint64_t ms, const Mach
         text = trace_disassembly(word);
     }
     const auto& v = m->V;
-    const int n = std::snprintf(
-        out, size,
-        "%10llu %10llu %04X %04X %-24.64s "
-        "%02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X "
-        "I=%04X SP=%02X DT=%02X ST=%02X\n",
-        static_cast<unsigned long long>(step), static_cast<unsigned long long>(ms), m->PC, word, text.c_str(),
-        v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15],
-        m->I, m->SP, m->DT, m->ST);
+    const int n = std::snprintf(out, size,
+                                "%10llu %10llu %04X %04X %-24.64s "
+                                "%02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X "
+                                "I=%04X SP=%02X DT=%02X ST=%02X\n",
+                                static_cast<unsigned long long>(step), static_cast<unsigned long long>(ms), m->PC, word,
+                                text.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
+                                v[12], v[13], v[14], v[15], m->I, m->SP, m->DT, m->ST);
     if (n < 0)
         return 0;
     return static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;

@@ -20,11 +20,11 @@ using SoundPattern = std::array<uint8_t, 16>;
 
 // The buzzer's state, as the machine has it, and the volume.
 struct SoundState {
-    bool sounding = false;       // ST > 0
-    bool has_pattern = false;    // the program has loaded a pattern
-    SoundPattern pattern{};      // played when has_pattern
-    uint8_t pitch = 64;          // sets the pattern's rate (64 at reset)
-    uint8_t volume = 30;         // 0 (silent) to 100 (full scale); more counts as 100
+    bool sounding = false;     // ST > 0
+    bool has_pattern = false;  // the program has loaded a pattern
+    SoundPattern pattern{};    // played when has_pattern
+    uint8_t pitch = 64;        // sets the pattern's rate (64 at reset)
+    uint8_t volume = 30;       // 0 (silent) to 100 (full scale); more counts as 100
     // How many times the buzzer has stopped (ST reached 0 or was set to 0),
     // counting on and wrapping. A change between two calls is a stop that
     // happened between them, even when both calls find the buzzer sounding.
@@ -65,17 +65,17 @@ inline constexpr uint32_t sound_max_rate = 1000000;
 inline constexpr uint64_t sound_one_sample = uint64_t{1} << 32;
 
 struct SoundTone {
-    uint32_t rate = 0;             // samples per second
-    uint32_t ramp_samples = 1;     // the length of a ramp
+    uint32_t rate = 0;          // samples per second
+    uint32_t ramp_samples = 1;  // the length of a ramp
     // The length of one pattern bit at each pitch, in samples.
     std::array<uint64_t, 256> bit_length{};
 
-    uint32_t envelope = 0;         // 0 (silent) to ramp_samples (full level)
-    bool stopping = false;         // a stop is fading out; then the pattern starts over
-    bool bit_on = false;           // the bit being played
-    uint8_t next_bit = 0;          // the pattern's bit after it, 0 to 127
-    uint64_t bit_left = 0;         // time left of the bit being played; 0 = none begun
-    uint32_t stops_seen = 0;       // SoundState::stop_count at the last call
+    uint32_t envelope = 0;    // 0 (silent) to ramp_samples (full level)
+    bool stopping = false;    // a stop is fading out; then the pattern starts over
+    bool bit_on = false;      // the bit being played
+    uint8_t next_bit = 0;     // the pattern's bit after it, 0 to 127
+    uint64_t bit_left = 0;    // time left of the bit being played; 0 = none begun
+    uint32_t stops_seen = 0;  // SoundState::stop_count at the last call
 };
 
 // Sets up a silent generator at the start of the pattern for `rate` samples per

@@ -10,8 +10,8 @@ constexpr size_t chunk_samples = 4096;
 
 bool same_state(const SoundState& a, const SoundState& b)
 {
-    return a.sounding == b.sounding && a.has_pattern == b.has_pattern && a.pattern == b.pattern &&
-           a.pitch == b.pitch && a.volume == b.volume && a.stop_count == b.stop_count;
+    return a.sounding == b.sounding && a.has_pattern == b.has_pattern && a.pattern == b.pattern && a.pitch == b.pitch &&
+           a.volume == b.volume && a.stop_count == b.stop_count;
 }
 
 }  // namespace

@@ -24,7 +24,10 @@ struct SoundScore {
 
 // The sample at which emulated millisecond `ms` begins: ms x 44.1, rounded
 // down. A frame of 1/60 s is 735 samples, vantrel's timer step of 50 ms 2205.
-inline uint64_t sound_score_sample_at(uint64_t ms) { return ms * sound_wav_rate / 1000; }
+inline uint64_t sound_score_sample_at(uint64_t ms)
+{
+    return ms * sound_wav_rate / 1000;
+}
 
 // From sample `at` on, which is no earlier than the last note's, the buzzer is
 // in `state`. A note at the time of the last one takes its place: the buzzer

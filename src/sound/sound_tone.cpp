@@ -66,8 +66,8 @@ int sound_tone_init(SoundTone* t, uint32_t rate)
             sound_bits_per_second_at_64 *
             std::exp2(static_cast<double>(p - sound_pitch_reference) / sound_pitches_per_octave);
         const double samples = static_cast<double>(rate) / bits_per_second;
-        t->bit_length[p] = std::max<uint64_t>(
-            1, static_cast<uint64_t>(std::llround(samples * static_cast<double>(sound_one_sample))));
+        t->bit_length[p] =
+            std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(samples * static_cast<double>(sound_one_sample))));
     }
     restart_pattern(t);
     return 0;

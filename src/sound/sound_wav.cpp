@@ -14,7 +14,10 @@ constexpr uint16_t kPcm = 1;
 // The samples are encoded and written this many at a time.
 constexpr size_t kChunkSamples = 4096;
 
-void put_tag(uint8_t* at, const char tag[4]) { std::memcpy(at, tag, 4); }
+void put_tag(uint8_t* at, const char tag[4])
+{
+    std::memcpy(at, tag, 4);
+}
 
 void put_u16(uint8_t* at, uint16_t v)
 {

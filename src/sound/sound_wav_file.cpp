@@ -10,4 +10,7 @@ int write_file(void* context, const uint8_t* bytes, size_t size)
 
 }  // namespace
 
-SoundSink sound_sink_file(FILE* f) { return SoundSink{write_file, f}; }
+SoundSink sound_sink_file(FILE* f)
+{
+    return SoundSink{write_file, f};
+}

@@ -8,7 +8,10 @@
 
 namespace {
 
-void say_no_sound(const char* reason) { printf("vantrel: no sound: %s\n", reason); }
+void say_no_sound(const char* reason)
+{
+    printf("vantrel: no sound: %s\n", reason);
+}
 
 // SDL hands over bytes with no promise of alignment or size: the samples are
 // made in a buffer of our own and copied.
@@ -109,7 +112,10 @@ int window_audio_open(WindowAudio* a, const SoundState* initial)
     return 0;
 }
 
-void window_audio_publish(WindowAudio* a, const SoundState* s) { sound_exchange_write(&a->exchange, s); }
+void window_audio_publish(WindowAudio* a, const SoundState* s)
+{
+    sound_exchange_write(&a->exchange, s);
+}
 
 void window_audio_close(WindowAudio* a)
 {

@@ -21,13 +21,13 @@ inline constexpr int window_audio_rate = 44100;
 inline constexpr int window_audio_buffer_samples = 512;
 
 struct WindowAudio {
-    SoundExchange exchange;         // the machine's thread writes, the callback reads
+    SoundExchange exchange;  // the machine's thread writes, the callback reads
     // Set once the callback's side below is ready, before SDL calls it.
     std::atomic<bool> ready{false};
     // The callback's own, once ready.
     SoundTone tone;
     int channels = 1;
-    bool open = false;              // SDL's device is open (the machine's thread's own)
+    bool open = false;  // SDL's device is open (the machine's thread's own)
 };
 
 // Opens SDL's audio and starts it with the buzzer in state `initial`. Returns

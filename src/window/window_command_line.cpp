@@ -44,8 +44,8 @@ struct Options {
     arg_lit* help = arg_lit0(nullptr, "help", "print this help and exit");
     arg_file* file = arg_file0(nullptr, nullptr, nullptr, "input file (game)");
     struct arg_end* end = arg_end(5);
-    void* entries[14] = {scale, freq, background, foreground, palette, sound, volume, profile, quirks, debug, symbols,
-                         help, file, end};
+    void* entries[14] = {scale,   freq,   background, foreground, palette, sound, volume,
+                         profile, quirks, debug,      symbols,    help,    file,  end};
 
     Options() = default;
     Options(const Options&) = delete;
@@ -196,7 +196,7 @@ int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** ar
         machine_read_program(c.file.c_str(), &program, &reason, cli_profile_program_limit(c.profile)) == 0;
     const std::string unreadable = reason;  // kept: SDL's start-up may reuse strerror's text
     const std::span<const uint8_t> bytes(program.bytes.data(), readable ? program.size : 0);
-    const CliRunSettings settings = {c.freq,       c.freq_given,       c.background, c.background_given,
+    const CliRunSettings settings = {c.freq,       c.freq_given,      c.background, c.background_given,
                                      c.foreground, c.foreground_given};
     CliPlatform platform;
     std::string refusal;

@@ -64,5 +64,5 @@ int command_line_read(int argc, char** argv, CommandLine* settings);
 // opened, and then 1 is returned too. *sound, when given, receives the
 // buzzer's settings, for the machine in force; *debug, when given, --debug
 // and the symbol file.
-int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv,
-                       WindowSoundChoice* sound = nullptr, WindowDebugOptions* debug = nullptr);
+int parse_command_line(Machine* m, WindowPresenter* picture, int argc, char** argv, WindowSoundChoice* sound = nullptr,
+                       WindowDebugOptions* debug = nullptr);

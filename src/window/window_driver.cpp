@@ -32,7 +32,8 @@ bool window_driver_shows_window()
         if (headless == name) {
             if (is_set("DISPLAY"))
                 SDL_SetError("no display answers at DISPLAY=%s; set DISPLAY to a running X server, "
-                             "or SDL_VIDEODRIVER=dummy to run without a window", getenv("DISPLAY"));
+                             "or SDL_VIDEODRIVER=dummy to run without a window",
+                             getenv("DISPLAY"));
             else
                 SDL_SetError("no display found (DISPLAY is not set); set DISPLAY to the X display to "
                              "show the window on, or SDL_VIDEODRIVER=dummy to run without a window");

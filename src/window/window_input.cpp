@@ -12,13 +12,13 @@ namespace {
 // The keyboard symbol of each CHIP-8 key, indexed by key number. The block
 // 1234/QWER/ASDF/ZXCV repeats the layout of the CHIP-8 keypad.
 constexpr std::array<SDLKey, 16> key_symbols = {
-    SDLK_x,                    // 0
-    SDLK_1, SDLK_2, SDLK_3,    // 1 2 3
-    SDLK_q, SDLK_w, SDLK_e,    // 4 5 6
-    SDLK_a, SDLK_s, SDLK_d,    // 7 8 9
-    SDLK_z, SDLK_c,            // A B
-    SDLK_4, SDLK_r, SDLK_f,    // C D E
-    SDLK_v,                    // F
+    SDLK_x,                  // 0
+    SDLK_1, SDLK_2, SDLK_3,  // 1 2 3
+    SDLK_q, SDLK_w, SDLK_e,  // 4 5 6
+    SDLK_a, SDLK_s, SDLK_d,  // 7 8 9
+    SDLK_z, SDLK_c,          // A B
+    SDLK_4, SDLK_r, SDLK_f,  // C D E
+    SDLK_v,                  // F
 };
 
 constexpr int unmapped_symbol = -1;
@@ -69,22 +69,18 @@ bool window_poll_keys(WindowInput* in, std::array<uint8_t, 16>* keys, bool* expo
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
         switch (event.type) {
-        case SDL_KEYDOWN:
-            set_key(keys, event.key.keysym.sym, 1);
-            break;
+        case SDL_KEYDOWN: set_key(keys, event.key.keysym.sym, 1); break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE)
                 return false;
             set_key(keys, event.key.keysym.sym, 0);
             break;
-        case SDL_QUIT:
-            return false;
+        case SDL_QUIT: return false;
         case SDL_VIDEOEXPOSE:
             if (exposed)
                 *exposed = true;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return true;

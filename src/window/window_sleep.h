@@ -16,11 +16,11 @@
 inline constexpr uint32_t window_sleep_frame_ms = 15;
 
 struct WindowSleep {
-    uint32_t (*ticks)();        // milliseconds on a counter that wraps at 2^32
-    void (*sleep)(uint32_t ms); // the system's sleep: shows nothing
-    void (*show)();             // shows what is pending, if anything
-    bool shown = false;         // show has been called at least once
-    uint32_t shown_at = 0;      // ticks of the last show
+    uint32_t (*ticks)();         // milliseconds on a counter that wraps at 2^32
+    void (*sleep)(uint32_t ms);  // the system's sleep: shows nothing
+    void (*show)();              // shows what is pending, if anything
+    bool shown = false;          // show has been called at least once
+    uint32_t shown_at = 0;       // ticks of the last show
 };
 
 // Sleeps for ms milliseconds in all, calling show whenever a frame has passed

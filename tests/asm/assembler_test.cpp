@@ -14,14 +14,16 @@ struct Assembled {
     std::string error;
 };
 
-Assembled assemble(const std::string& source) {
+Assembled assemble(const std::string& source)
+{
     Assembled result{};
     result.image = {0xAA};  // a failed run must not leave bytes behind
     result.ok = asm_assemble(source, &result.image, &result.error);
     return result;
 }
 
-std::vector<uint8_t> words(std::initializer_list<uint16_t> list) {
+std::vector<uint8_t> words(std::initializer_list<uint16_t> list)
+{
     std::vector<uint8_t> bytes;
     for (uint16_t word : list) {
         bytes.push_back(static_cast<uint8_t>(word >> 8));
@@ -96,7 +98,8 @@ const WordCase word_cases[] = {
     {"LD VF, 255", 0x6FFF},
 };
 
-TEST(AssemblerWords, EveryFormGivesItsWord) {
+TEST(AssemblerWords, EveryFormGivesItsWord)
+{
     for (const WordCase& c : word_cases) {
         Assembled result = assemble(c.source);
         ASSERT_TRUE(result.ok) << c.source << ": " << result.error;
@@ -104,41 +107,43 @@ TEST(AssemblerWords, EveryFormGivesItsWord) {
     }
 }
 
-TEST(AssemblerLabels, ForwardAndBackwardReferencesUseAddressesFrom0x200) {
-    Assembled result = assemble(
-        "start:  CALL draw      ; forward\n"
-        "        JP start       ; backward\n"
-        "draw:\n"
-        "        LD I, sprite\n"
-        "        JP V0, table\n"
-        "table:  RET\n"
-        "sprite: DB 0xFF\n");
+TEST(AssemblerLabels, ForwardAndBackwardReferencesUseAddressesFrom0x200)
+{
+    Assembled result = assemble("start:  CALL draw      ; forward\n"
+                                "        JP start       ; backward\n"
+                                "draw:\n"
+                                "        LD I, sprite\n"
+                                "        JP V0, table\n"
+                                "table:  RET\n"
+                                "sprite: DB 0xFF\n");
     ASSERT_TRUE(result.ok) << result.error;
     std::vector<uint8_t> expected = words({0x2204, 0x1200, 0xA20A, 0xB208, 0x00EE});
     expected.push_back(0xFF);
     EXPECT_EQ(result.image, expected);
 }
 
-TEST(AssemblerLabels, LabelOnTheSameLineAsItsInstructionAndTwoLabelsAtOnePlace) {
+TEST(AssemblerLabels, LabelOnTheSameLineAsItsInstructionAndTwoLabelsAtOnePlace)
+{
     Assembled result = assemble("CLS\nloop: again: JP loop\nJP again\n");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.image, words({0x00E0, 0x1202, 0x1202}));
 }
 
-TEST(AssemblerLabels, LabelsAreCaseSensitive) {
+TEST(AssemblerLabels, LabelsAreCaseSensitive)
+{
     Assembled result = assemble("Loop: JP Loop\nloop: JP loop\n");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.image, words({0x1200, 0x1202}));
 }
 
-TEST(AssemblerData, DbEmitsBytesDwBigEndianWordsAlignPadsToEven) {
-    Assembled result = assemble(
-        "DB 1, 0x80, 0b11, -1\n"
-        "DB 7\n"
-        "ALIGN 2        ; 0x205 -> 0x206\n"
-        "even: DW 0xF1FF, even, -2\n"
-        "ALIGN 2        ; already even: nothing\n"
-        "JP even\n");
+TEST(AssemblerData, DbEmitsBytesDwBigEndianWordsAlignPadsToEven)
+{
+    Assembled result = assemble("DB 1, 0x80, 0b11, -1\n"
+                                "DB 7\n"
+                                "ALIGN 2        ; 0x205 -> 0x206\n"
+                                "even: DW 0xF1FF, even, -2\n"
+                                "ALIGN 2        ; already even: nothing\n"
+                                "JP even\n");
     ASSERT_TRUE(result.ok) << result.error;
     std::vector<uint8_t> expected = {0x01, 0x80, 0x03, 0xFF, 0x07, 0x00, 0xF1, 0xFF, 0x02, 0x06, 0xFF, 0xFE};
     std::vector<uint8_t> jump = words({0x1206});
@@ -146,24 +151,25 @@ TEST(AssemblerData, DbEmitsBytesDwBigEndianWordsAlignPadsToEven) {
     EXPECT_EQ(result.image, expected);
 }
 
-TEST(AssemblerData, InstructionsAfterAnOddByteStayWhereTheyAre) {
+TEST(AssemblerData, InstructionsAfterAnOddByteStayWhereTheyAre)
+{
     // Without ALIGN nothing is padded: the word lands at 0x201, and a label there says so.
     Assembled result = assemble("DB 0xAB\nodd: JP odd\n");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.image, (std::vector<uint8_t>{0xAB, 0x12, 0x01}));
 }
 
-TEST(AssemblerConstants, EquAndSumsOfLabels) {
-    Assembled result = assemble(
-        "        LD V1, speed       ; used before it is defined\n"
-        "        LD V2, size\n"
-        "        JP table + 2\n"
-        "        LD I, table - 0x10\n"
-        "speed   EQU step + 1\n"
-        "step    equ 2\n"
-        "size    EQU end - table\n"
-        "table:  DB 1, 2, 3\n"
-        "end:\n");
+TEST(AssemblerConstants, EquAndSumsOfLabels)
+{
+    Assembled result = assemble("        LD V1, speed       ; used before it is defined\n"
+                                "        LD V2, size\n"
+                                "        JP table + 2\n"
+                                "        LD I, table - 0x10\n"
+                                "speed   EQU step + 1\n"
+                                "step    equ 2\n"
+                                "size    EQU end - table\n"
+                                "table:  DB 1, 2, 3\n"
+                                "end:\n");
     ASSERT_TRUE(result.ok) << result.error;
     std::vector<uint8_t> expected = words({0x6103, 0x6203, 0x120A, 0xA1F8});
     expected.insert(expected.end(), {1, 2, 3});
@@ -172,7 +178,8 @@ TEST(AssemblerConstants, EquAndSumsOfLabels) {
 
 // Each constant defined by the next one, so that working out the first needs
 // all the others first: 100 000 deep.
-std::string constant_chain(int length, const std::string& last) {
+std::string constant_chain(int length, const std::string& last)
+{
     std::string source = "LD I, c0 - 0x10000\n";
     for (int n = 0; n + 1 < length; ++n)
         source += "c" + std::to_string(n) + " EQU c" + std::to_string(n + 1) + " + 1\n";
@@ -180,7 +187,8 @@ std::string constant_chain(int length, const std::string& last) {
     return source;
 }
 
-TEST(AssemblerConstants, ChainsOfAHundredThousandConstantsAssembleOrFailWithTheirLine) {
+TEST(AssemblerConstants, ChainsOfAHundredThousandConstantsAssembleOrFailWithTheirLine)
+{
     // c0 = 0x10000 + 0x2A3 - 1 + 1: the chain adds its length less one to the last value.
     Assembled result = assemble(constant_chain(100000, std::to_string(0x10000 + 0x2A3 - 99999)));
     ASSERT_TRUE(result.ok) << result.error;
@@ -195,7 +203,8 @@ TEST(AssemblerConstants, ChainsOfAHundredThousandConstantsAssembleOrFailWithThei
     EXPECT_EQ(result.error, "line 100001: bad number '0x'");
 }
 
-TEST(AssemblerSource, EmptySourceAndOnlyCommentsGiveAnEmptyImage) {
+TEST(AssemblerSource, EmptySourceAndOnlyCommentsGiveAnEmptyImage)
+{
     for (const char* source : {"", "\n\n", "; nothing here\n   ; nor here", "label:\n"}) {
         Assembled result = assemble(source);
         EXPECT_TRUE(result.ok) << result.error;
@@ -203,17 +212,20 @@ TEST(AssemblerSource, EmptySourceAndOnlyCommentsGiveAnEmptyImage) {
     }
 }
 
-TEST(AssemblerSource, WindowsLineEndingsAndMissingFinalNewline) {
+TEST(AssemblerSource, WindowsLineEndingsAndMissingFinalNewline)
+{
     Assembled result = assemble("CLS\r\nJP 0x202\r\nRET");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.image, words({0x00E0, 0x1202, 0x00EE}));
 }
 
-TEST(AssemblerSource, FillsMemoryExactlyToItsEnd) {
+TEST(AssemblerSource, FillsMemoryExactlyToItsEnd)
+{
     // 3584 bytes end at 0xFFF; a label right after them is 0x1000, which no
     // instruction can reach but which is still a fine size to work with.
     std::string source;
-    for (int n = 0; n < 1792; ++n) source += "CLS\n";
+    for (int n = 0; n < 1792; ++n)
+        source += "CLS\n";
     source += "end:\nsize EQU end - 0x200\n";
     Assembled result = assemble(source);
     ASSERT_TRUE(result.ok) << result.error;
@@ -274,7 +286,8 @@ const ErrorCase error_cases[] = {
     {"speed EQU", "line 1: EQU needs a value"},
 };
 
-TEST(AssemblerErrors, EachFaultIsReportedWithItsLine) {
+TEST(AssemblerErrors, EachFaultIsReportedWithItsLine)
+{
     for (const ErrorCase& c : error_cases) {
         Assembled result = assemble(c.source);
         EXPECT_FALSE(result.ok) << c.source;
@@ -283,9 +296,11 @@ TEST(AssemblerErrors, EachFaultIsReportedWithItsLine) {
     }
 }
 
-TEST(AssemblerErrors, ProgramPastTheEndOfMemoryNamesTheLineThatOverflows) {
+TEST(AssemblerErrors, ProgramPastTheEndOfMemoryNamesTheLineThatOverflows)
+{
     std::string source;
-    for (int n = 0; n < 1792; ++n) source += "CLS\n";
+    for (int n = 0; n < 1792; ++n)
+        source += "CLS\n";
     source += "DB 0\n";
     Assembled result = assemble(source);
     EXPECT_FALSE(result.ok);
@@ -293,22 +308,25 @@ TEST(AssemblerErrors, ProgramPastTheEndOfMemoryNamesTheLineThatOverflows) {
 }
 
 // XO-CHIP's words after PROFILE xo-chip, each with its fields set apart.
-TEST(AssemblerXoChip, EveryFormOfTheNewWords) {
-    Assembled result = assemble(
-        "PROFILE xo-chip\n"
-        "SCU 0\nSCU 15\nSAVE V1, V2\nSAVE VE, V3\nLOAD V4, V5\nLOAD VF, V0\n"
-        "LD I, LONG 0xABCD\nLD I, LONG 0\nld i, long target + 1\nPLANE 0\nPLANE 3\nAUDIO\nPITCH V7\n"
-        "target: LD I, 0x345\n");
+TEST(AssemblerXoChip, EveryFormOfTheNewWords)
+{
+    Assembled result =
+        assemble("PROFILE xo-chip\n"
+                 "SCU 0\nSCU 15\nSAVE V1, V2\nSAVE VE, V3\nLOAD V4, V5\nLOAD VF, V0\n"
+                 "LD I, LONG 0xABCD\nLD I, LONG 0\nld i, long target + 1\nPLANE 0\nPLANE 3\nAUDIO\nPITCH V7\n"
+                 "target: LD I, 0x345\n");
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.image, words({0x00D0, 0x00DF, 0x5122, 0x5E32, 0x5453, 0x5F03, 0xF000, 0xABCD, 0xF000,
-                                   0x0000, 0xF000, 0x0221, 0xF001, 0xF301, 0xF002, 0xF73A, 0xA345}));
+    EXPECT_EQ(result.image, words({0x00D0, 0x00DF, 0x5122, 0x5E32, 0x5453, 0x5F03, 0xF000, 0xABCD, 0xF000, 0x0000,
+                                   0xF000, 0x0221, 0xF001, 0xF301, 0xF002, 0xF73A, 0xA345}));
 }
 
 // A program may fill memory to 0xFFFF, and labels past 0xFFF reach it through
 // LONG; the other forms keep their 12-bit addresses.
-TEST(AssemblerXoChip, FillsMemoryTo0xFFFF) {
+TEST(AssemblerXoChip, FillsMemoryTo0xFFFF)
+{
     std::string source = "PROFILE xo-chip\nLD I, LONG last\n";
-    for (int n = 0; n < 32509; ++n) source += "CLS\n";
+    for (int n = 0; n < 32509; ++n)
+        source += "CLS\n";
     source += "DB 0x41\nlast: DB 0x42\n";
     Assembled result = assemble(source);
     ASSERT_TRUE(result.ok) << result.error;
@@ -329,16 +347,17 @@ const ErrorCase xo_error_cases[] = {
     {"PROFILE xo-chip\nJP 0x1000", "line 2: value 0x1000 out of range for an address (0x0 to 0xFFF)"},
     {"PROFILE xo-chip\nLD I, LONG", "line 2: missing value"},
     {"PROFILE xo-chip\nLD V1, LONG 3", "line 2: bad operands for LD: 'V1, LONG 3', expected LD Vx, kk | LD Vx, Vy | "
-                                        "LD I, addr | LD Vx, DT | LD Vx, K | LD DT, Vx | LD ST, Vx | LD F, Vx | "
-                                        "LD HF, Vx | LD B, Vx | LD [I], Vx | LD Vx, [I] | LD R, Vx | LD Vx, R | "
-                                        "LD I, LONG addr"},
+                                       "LD I, addr | LD Vx, DT | LD Vx, K | LD DT, Vx | LD ST, Vx | LD F, Vx | "
+                                       "LD HF, Vx | LD B, Vx | LD [I], Vx | LD Vx, [I] | LD R, Vx | LD Vx, R | "
+                                       "LD I, LONG addr"},
     {"PROFILE xo-chip\nSAVE V1", "line 2: bad operands for SAVE: 'V1', expected SAVE Vx, Vy"},
     {"CLS\nPROFILE xo-chip", "line 2: PROFILE must come before the first instruction or data"},
     {"PROFILE chip8", "line 1: PROFILE takes xo-chip, the one machine with words of its own, not 'chip8'"},
     {"PROFILE", "line 1: PROFILE takes xo-chip, the one machine with words of its own, not ''"},
 };
 
-TEST(AssemblerXoChip, FaultsNameTheirLine) {
+TEST(AssemblerXoChip, FaultsNameTheirLine)
+{
     for (const ErrorCase& c : xo_error_cases) {
         Assembled result = assemble(c.source);
         EXPECT_FALSE(result.ok) << c.source;
@@ -347,7 +366,8 @@ TEST(AssemblerXoChip, FaultsNameTheirLine) {
     }
 }
 
-TEST(AssemblerErrors, LineNumbersCountWindowsLineEndingsOnce) {
+TEST(AssemblerErrors, LineNumbersCountWindowsLineEndingsOnce)
+{
     Assembled result = assemble("CLS\r\n\r\nJP nowhere\r\n");
     EXPECT_EQ(result.error, "line 3: undefined label 'nowhere'");
 }

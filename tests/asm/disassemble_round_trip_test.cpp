@@ -21,29 +21,36 @@ namespace {
 const fs::path source_dir = VANTREL_SOURCE_DIR_BUILT_IN;
 
 // Returns "" when the bytes come back, else what went wrong.
-std::string round_trip_fault(const std::vector<uint8_t>& image, bool xo = false) {
+std::string round_trip_fault(const std::vector<uint8_t>& image, bool xo = false)
+{
     std::string listing;
-    if (!asm_disassemble(image, "test.ch8", &listing, xo)) return "refused";
+    if (!asm_disassemble(image, "test.ch8", &listing, xo))
+        return "refused";
     std::vector<uint8_t> again;
     std::string error;
-    if (!asm_assemble(listing, &again, &error)) return "does not assemble: " + error + "\n" + listing;
+    if (!asm_assemble(listing, &again, &error))
+        return "does not assemble: " + error + "\n" + listing;
     if (again != image) {
         size_t at = 0;
-        while (at < again.size() && at < image.size() && again[at] == image[at]) ++at;
+        while (at < again.size() && at < image.size() && again[at] == image[at])
+            ++at;
         return "differs from offset " + std::to_string(at) + " (" + std::to_string(again.size()) + " bytes for " +
                std::to_string(image.size()) + ")\n" + listing;
     }
     return "";
 }
 
-std::vector<uint8_t> read_bytes(const fs::path& path) {
+std::vector<uint8_t> read_bytes(const fs::path& path)
+{
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::vector<fs::path> files_in(const fs::path& directory, const std::string& extension) {
+std::vector<fs::path> files_in(const fs::path& directory, const std::string& extension)
+{
     std::vector<fs::path> files;
-    if (!fs::is_directory(directory)) return files;
+    if (!fs::is_directory(directory))
+        return files;
     for (const auto& entry : fs::directory_iterator(directory)) {
         if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension)) {
             files.push_back(entry.path());
@@ -52,7 +59,8 @@ std::vector<fs::path> files_in(const fs::path& directory, const std::string& ext
     return files;
 }
 
-TEST(DisassembleRoundTrip, ProgramsWeShipAndTestWith) {
+TEST(DisassembleRoundTrip, ProgramsWeShipAndTestWith)
+{
     const struct {
         fs::path directory;
         size_t at_least;  // so that a moved folder cannot make the test pass on nothing
@@ -77,10 +85,12 @@ TEST(DisassembleRoundTrip, ProgramsWeShipAndTestWith) {
     }
 }
 
-TEST(DisassembleRoundTrip, FuzzSeedsAndSavedFindings) {
+TEST(DisassembleRoundTrip, FuzzSeedsAndSavedFindings)
+{
     std::vector<fs::path> files = files_in(source_dir / "fuzz" / "corpus", ".ch8");
     EXPECT_GE(files.size(), 5u);
-    for (const fs::path& file : files_in(source_dir / "tests" / "fuzz" / "regressions", "")) files.push_back(file);
+    for (const fs::path& file : files_in(source_dir / "tests" / "fuzz" / "regressions", ""))
+        files.push_back(file);
     for (const fs::path& file : files) {
         std::vector<uint8_t> image = read_bytes(file);
         if (image.size() <= 3584) {
@@ -92,30 +102,36 @@ TEST(DisassembleRoundTrip, FuzzSeedsAndSavedFindings) {
     }
 }
 
-TEST(DisassembleRoundTrip, RandomBytesOfEveryLength) {
+TEST(DisassembleRoundTrip, RandomBytesOfEveryLength)
+{
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<size_t> length(0, 3584);
     std::vector<size_t> lengths = {0, 1, 2, 3, 4, 5, 3582, 3583, 3584};
-    for (int n = 0; n < 300; ++n) lengths.push_back(length(random));
+    for (int n = 0; n < 300; ++n)
+        lengths.push_back(length(random));
     for (size_t size : lengths) {
         std::vector<uint8_t> image(size);
-        for (uint8_t& b : image) b = static_cast<uint8_t>(byte(random));
+        for (uint8_t& b : image)
+            b = static_cast<uint8_t>(byte(random));
         ASSERT_EQ(round_trip_fault(image), "") << size << " random bytes";
     }
 }
 
 // XO-CHIP programs of random bytes, of any length up to 65024: every word
 // XO-CHIP defines occurs in them, F000 among them about once in 64 KiB.
-TEST(DisassembleRoundTrip, RandomXoChipFilesUpTo64KiB) {
+TEST(DisassembleRoundTrip, RandomXoChipFilesUpTo64KiB)
+{
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<size_t> length(0, 65024);
     std::vector<size_t> lengths = {0, 1, 2, 3, 3585, 65022, 65023, 65024, 65024, 65024};
-    for (int n = 0; n < 12; ++n) lengths.push_back(length(random));
+    for (int n = 0; n < 12; ++n)
+        lengths.push_back(length(random));
     for (size_t size : lengths) {
         std::vector<uint8_t> image(size);
-        for (uint8_t& b : image) b = static_cast<uint8_t>(byte(random));
+        for (uint8_t& b : image)
+            b = static_cast<uint8_t>(byte(random));
         ASSERT_EQ(round_trip_fault(image, true), "") << size << " random bytes";
     }
 }
@@ -123,7 +139,8 @@ TEST(DisassembleRoundTrip, RandomXoChipFilesUpTo64KiB) {
 // Programs whose jumps, calls, skips and loads aim at any byte of the file,
 // odd addresses and data among them, between stretches of data of odd lengths,
 // so that the followed paths cross and overlap.
-std::vector<uint8_t> tangled_program(std::mt19937* random) {
+std::vector<uint8_t> tangled_program(std::mt19937* random)
+{
     std::uniform_int_distribution<int> piece(0, 9);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> pieces(1, 400);
@@ -158,7 +175,8 @@ std::vector<uint8_t> tangled_program(std::mt19937* random) {
 
 // The same for XO-CHIP, past 0xFFF: four-byte loads of any address, skips
 // in front of them, and XO-CHIP's words, in programs of up to 64 KiB.
-std::vector<uint8_t> tangled_xo_program(std::mt19937* random) {
+std::vector<uint8_t> tangled_xo_program(std::mt19937* random)
+{
     std::uniform_int_distribution<int> piece(0, 11);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> pieces(1, 16000);
@@ -202,11 +220,13 @@ std::vector<uint8_t> tangled_xo_program(std::mt19937* random) {
             push(word);
         }
     }
-    if (image.size() > 65024) image.resize(65024);
+    if (image.size() > 65024)
+        image.resize(65024);
     return image;
 }
 
-TEST(DisassembleRoundTrip, XoChipProgramsThatLoadSkipAndJumpAnywhere) {
+TEST(DisassembleRoundTrip, XoChipProgramsThatLoadSkipAndJumpAnywhere)
+{
     std::mt19937 random(2323);
     for (int n = 0; n < 40; ++n) {
         std::vector<uint8_t> image = tangled_xo_program(&random);
@@ -214,7 +234,8 @@ TEST(DisassembleRoundTrip, XoChipProgramsThatLoadSkipAndJumpAnywhere) {
     }
 }
 
-TEST(DisassembleRoundTrip, ProgramsThatJumpIntoOddAddressesAndData) {
+TEST(DisassembleRoundTrip, ProgramsThatJumpIntoOddAddressesAndData)
+{
     std::mt19937 random(77);
     for (int n = 0; n < 400; ++n) {
         std::vector<uint8_t> image = tangled_program(&random);

@@ -18,16 +18,16 @@ const std::string tool = VANTREL_ASM_BINARY;
 
 // Lines 2 to 11; two labels at 0x206, a constant, data and a label at the end.
 const std::string source_text = "; game\n"
-                                "start:  LD V0, speed\n"   // 0x200, line 2
-                                "        CALL draw\n"      // 0x202
-                                "        JP start\n"       // 0x204
+                                "start:  LD V0, speed\n"  // 0x200, line 2
+                                "        CALL draw\n"     // 0x202
+                                "        JP start\n"      // 0x204
                                 "speed   EQU 3\n"
                                 "draw:\n"
                                 "sprite_draw: LD I, data\n"  // 0x206, line 7
-                                "        RET\n"            // 0x208
-                                "data:   DB 1, 2, 3\n"     // 0x20A
+                                "        RET\n"              // 0x208
+                                "data:   DB 1, 2, 3\n"       // 0x20A
                                 "        ALIGN 2\n"
-                                "finish:\n";              // 0x20E
+                                "finish:\n";  // 0x20E
 
 TEST(AsmSymbols, LabelsInSourceOrderTheLinesOfInstructionsAndTheEnd)
 {
@@ -67,8 +67,8 @@ TEST_F(AsmSymbolsTool, WritesASymbolFileTheDebuggerReadsBack)
 {
     const std::string program = path("game.ch8");
     const std::string sym = path("game.sym");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--symbols=" + sym, source, program},
-                                                 {"--symbols", sym, "-o", program, source}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--symbols=" + sym, source, program}, {"--symbols", sym, "-o", program, source}}) {
         std::remove(sym.c_str());
         const ChildResult run = run_tool(tool, args);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -120,8 +120,7 @@ TEST_F(AsmSymbolsTool, TheSymbolsNeedAPlaceOfTheirOwn)
         std::vector<std::string> args;
         std::string symbols;
     };
-    for (const Case& c : {Case{{"--symbols=" + program, source, program}, program},
-                          Case{{"--symbols=-", source}, "-"},
+    for (const Case& c : {Case{{"--symbols=" + program, source, program}, program}, Case{{"--symbols=-", source}, "-"},
                           Case{{"--symbols=" + source, source, program}, source}}) {
         const ChildResult run = run_tool(tool, c.args);
         EXPECT_EQ(run.status, 1);

@@ -35,7 +35,7 @@ TEST_F(AsmTool, EveryWayOfNamingTheOutputWritesTheSameImageAndSaysNothing)
 {
     const std::string out = path("out.ch8");
     const std::vector<std::vector<std::string>> ways = {
-        {source, out},             // as the build runs it
+        {source, out},  // as the build runs it
         {"-o", out, source},
         {source, "-o", out},
         {"-o" + out, source},
@@ -68,8 +68,7 @@ TEST_F(AsmTool, RefusesToWriteTheImageToATerminal)
 {
     ChildResult run = run_child("/usr/bin/script", "script", {"-qec", tool + " " + source, "/dev/null"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("vantrel-asm: will not write a program file to a terminal; use -o FILE"),
-              std::string::npos)
+    EXPECT_NE(run.out.find("vantrel-asm: will not write a program file to a terminal; use -o FILE"), std::string::npos)
         << run.out;
 }
 
@@ -92,8 +91,8 @@ TEST_F(AsmTool, FaultPrintsFileAndLineOnStandardErrorAndLeavesTheOutputAsItWas)
 {
     const std::string bad = path("bad.asm");
     write_file(bad, "CLS\nFOO V1\n");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{bad, path("bad.ch8")},
-                                                 std::vector<std::string>{"-o", path("bad.ch8"), bad}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{bad, path("bad.ch8")}, std::vector<std::string>{"-o", path("bad.ch8"), bad}}) {
         write_file(path("bad.ch8"), "an image from an earlier build");
         ChildResult run = run_tool(tool, args);
         EXPECT_EQ(run.status, 1);
@@ -143,7 +142,8 @@ TEST_F(AsmTool, UnreadableInputAndUnwritableOutputExitOne)
 TEST_F(AsmTool, ALongChainOfConstantsAssembles)
 {
     std::string chain = "LD I, c0\n";
-    for (int n = 0; n < 99999; ++n) chain += "c" + std::to_string(n) + " EQU c" + std::to_string(n + 1) + " + 0\n";
+    for (int n = 0; n < 99999; ++n)
+        chain += "c" + std::to_string(n) + " EQU c" + std::to_string(n + 1) + " + 0\n";
     chain += "c99999 EQU 0x2A3\n";
     write_file(path("chain.asm"), chain);
     ChildResult run = run_tool(tool, {path("chain.asm"), path("chain.ch8")});

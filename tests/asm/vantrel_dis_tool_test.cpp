@@ -66,12 +66,13 @@ TEST_F(DisTool, BothToolsInAPipeGiveTheFileBack)
 {
     for (size_t size : {0u, 1u, 2u, 3583u, 3584u}) {
         std::vector<uint8_t> bytes(size);
-        for (size_t n = 0; n < size; ++n) bytes[n] = static_cast<uint8_t>(n * 37 + n / 256);
+        for (size_t n = 0; n < size; ++n)
+            bytes[n] = static_cast<uint8_t>(n * 37 + n / 256);
         const std::string input = dir.write("pipe.ch8", bytes);
         const std::string output = path("back.ch8");
-        ChildResult run = run_child("/bin/sh", "sh",
-                                    {"-c", "\"$1\" \"$3\" | \"$2\" - > \"$4\"", "sh", tool, VANTREL_ASM_BINARY,
-                                     input, output});
+        ChildResult run =
+            run_child("/bin/sh", "sh",
+                      {"-c", "\"$1\" \"$3\" | \"$2\" - > \"$4\"", "sh", tool, VANTREL_ASM_BINARY, input, output});
         EXPECT_EQ(run.status, 0) << size << ": " << run.err;
         EXPECT_EQ(read_file(output), std::string(bytes.begin(), bytes.end())) << size << " bytes";
     }
@@ -83,7 +84,8 @@ TEST_F(DisTool, XoChipProgramsOfUpTo65024BytesGoThroughBothTools)
 {
     for (size_t size : {3585u, 40000u, 65024u}) {
         std::vector<uint8_t> bytes(size);
-        for (size_t n = 0; n < size; ++n) bytes[n] = static_cast<uint8_t>(n * 151 + n / 256);
+        for (size_t n = 0; n < size; ++n)
+            bytes[n] = static_cast<uint8_t>(n * 151 + n / 256);
         bytes[0] = 0xF0;  // LD I, LONG 0x1000 first, so the listing names what it loads
         bytes[1] = 0x00;
         bytes[2] = 0x10;

@@ -24,7 +24,10 @@ struct WhoCase {
     uint8_t volume;
 };
 
-void PrintTo(const WhoCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const WhoCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 const WhoCase who_cases[] = {
     {"vantrel's machine is silent by default", {}, false, 30},
@@ -94,8 +97,8 @@ TEST(RunAudio, TheBeepsOfAProgramLastAsItsTimersSay)
         SCOPED_TRACE(c.profile);
         ScratchDir dir;
         const std::string wav = dir.path() + "/beeps.wav";
-        const ChildResult r = run_runner({"--profile=" + std::string(c.profile), "--sound=on",
-                                          "--audio=" + wav, buzzer_program("beeps")});
+        const ChildResult r = run_runner(
+            {"--profile=" + std::string(c.profile), "--sound=on", "--audio=" + wav, buzzer_program("beeps")});
         ASSERT_EQ(r.status, 0) << r.err;
         const WavRead w = wav_read_file(wav);
         ASSERT_TRUE(w.ok) << w.problem;
@@ -134,8 +137,7 @@ TEST(RunAudio, TheSameCommandWritesTheSameBytes)
         ASSERT_EQ(r.status, 0) << r.err;
         files.push_back(file_bytes(wav));
     }
-    const ChildResult out =
-        run_runner({"--profile=schip-modern", "--volume=70", "--audio=-", buzzer_program("beeps")});
+    const ChildResult out = run_runner({"--profile=schip-modern", "--volume=70", "--audio=-", buzzer_program("beeps")});
     ASSERT_EQ(out.status, 0) << out.err;
     ASSERT_GT(files[0].size(), 44u + 2 * 44100);
     EXPECT_EQ(files[0], files[1]);
@@ -178,22 +180,30 @@ TEST(RunAudio, ARefusedOrFailedRunLeavesThePathAsItWas)
         std::vector<std::string> args;
         std::string err;  // the start of standard error
     } cases[] = {
-        {"the screen cannot be compared", {"--audio=" + wav, "--expect=/nonexistent-vantrel-dir/e.png", program},
+        {"the screen cannot be compared",
+         {"--audio=" + wav, "--expect=/nonexistent-vantrel-dir/e.png", program},
          "vantrel-run: ended by 00FD"},
         {"the trace cannot be written", {"--audio=" + wav, "--trace=" + dir.path(), program}, "vantrel-run: "},
-        {"the audio is the trace", {"--audio=" + wav, "--trace=" + wav, program},
+        {"the audio is the trace",
+         {"--audio=" + wav, "--trace=" + wav, program},
          "vantrel-run: cannot write audio '" + wav + "': is the trace\n"},
-        {"the audio is the screenshot", {"--audio=" + wav, "--screenshot=" + wav, program},
+        {"the audio is the screenshot",
+         {"--audio=" + wav, "--screenshot=" + wav, program},
          "vantrel-run: cannot write audio '" + wav + "': is the screenshot\n"},
-        {"the audio is the expected screen", {"--audio=" + wav, "--expect=" + wav, program},
+        {"the audio is the expected screen",
+         {"--audio=" + wav, "--expect=" + wav, program},
          "vantrel-run: cannot write audio '" + wav + "': is the expected screen\n"},
-        {"the audio is the key script", {"--audio=" + wav, "--keys=@" + wav, program},
+        {"the audio is the key script",
+         {"--audio=" + wav, "--keys=@" + wav, program},
          "vantrel-run: cannot write audio '" + wav + "': is the key script\n"},
-        {"the WAV file and the state on standard output", {"--audio=-", "--state", program},
+        {"the WAV file and the state on standard output",
+         {"--audio=-", "--state", program},
          "vantrel-run: cannot write audio to standard output: it carries the state\n"},
-        {"the WAV file and the trace on standard output", {"--audio=-", "--trace=-", program},
+        {"the WAV file and the trace on standard output",
+         {"--audio=-", "--trace=-", program},
          "vantrel-run: cannot write audio to standard output: it carries the trace\n"},
-        {"too long for a WAV file", {"--audio=" + wav, "--seconds=100000", program},
+        {"too long for a WAV file",
+         {"--audio=" + wav, "--seconds=100000", program},
          "vantrel-run: --audio: a WAV file holds at most 48695 s of sound, less than --seconds asks for\n"},
     };
     for (const auto& c : cases) {
@@ -220,7 +230,8 @@ TEST(RunAudio, AFileThatCannotBeWrittenIsReportedAfterTheRun)
     const ChildResult r = run_runner({"--audio=/nonexistent-vantrel-dir/a.wav", buzzer_program("beeps")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("vantrel-run: ended by 00FD"), std::string::npos) << r.err;
-    const std::string line = "vantrel-run: cannot write audio '/nonexistent-vantrel-dir/a.wav': No such file or directory\n";
+    const std::string line =
+        "vantrel-run: cannot write audio '/nonexistent-vantrel-dir/a.wav': No such file or directory\n";
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
 }
 

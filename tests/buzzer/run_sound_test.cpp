@@ -69,10 +69,9 @@ Heard hear(const char* source, const char* profile, uint64_t ms)
 // Beeps for 9 counts of ST.
 const char* const short_beep = "LD V0, 9\n LD ST, V0\n end: JP end\n";
 // Beeps for 6 counts, waits for 12 counts of DT, beeps for 6 again.
-const char* const two_beeps =
-    "LD V0, 6\n LD ST, V0\n LD V1, 12\n LD DT, V1\n"
-    "wait: LD V2, DT\n SE V2, 0\n JP wait\n"
-    "LD ST, V0\n end: JP end\n";
+const char* const two_beeps = "LD V0, 6\n LD ST, V0\n LD V1, 12\n LD DT, V1\n"
+                              "wait: LD V2, DT\n SE V2, 0\n JP wait\n"
+                              "LD ST, V0\n end: JP end\n";
 // Sets ST to 5 over and over: it never comes down to 0.
 const char* const held_beep = "LD V0, 5\n again: LD ST, V0\n JP again\n";
 

@@ -63,8 +63,8 @@ TEST(WindowSound, TheBeepsOnSDLsDiskDriverAreTheRunnersToWithinAFrame)
     std::string misses;
     for (int attempt = 1; attempt <= 3; ++attempt) {
         const std::string raw = dir.path() + "/window" + std::to_string(attempt) + ".raw";
-        const ChildResult window = run_vantrel({"--sound=on", buzzer_program("beeps")},
-                                               {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
+        const ChildResult window =
+            run_vantrel({"--sound=on", buzzer_program("beeps")}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
         ASSERT_EQ(window.status, 0) << window.out << window.err;
         EXPECT_EQ(window.out, "");
         const std::vector<int16_t> heard = disk_samples(raw);

@@ -39,7 +39,6 @@ struct Database {
     Json hashes = Json::parse(R"({")" + file_a + R"(": 0})");
     std::string programs_text;  // written instead of `programs` when not empty
 
-
     Json& rom() { return programs[0]["roms"][file_a]; }
 };
 
@@ -81,14 +80,26 @@ TEST(CatalogGenerate, StopsOnWhatTheTableCannotHold)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"unknown platform", [](Database& db) { db.rom()["platforms"] = {"modernChip8", "cosmacVIP"}; },
+        {"unknown platform",
+         [](Database& db) {
+             db.rom()["platforms"] = {"modernChip8", "cosmacVIP"};
+         },
          "programs.json rom " + file_a + ".platforms: unknown platform \"cosmacVIP\""},
-        {"unknown quirk", [](Database& db) { db.rom()["quirkyPlatforms"] = {{"modernChip8", {{"clipping", true}}}}; },
+        {"unknown quirk",
+         [](Database& db) {
+             db.rom()["quirkyPlatforms"] = {{"modernChip8", {{"clipping", true}}}};
+         },
          "programs.json rom " + file_a + ".quirkyPlatforms.modernChip8: unknown quirk \"clipping\""},
-        {"quirk not a boolean", [](Database& db) { db.rom()["quirkyPlatforms"] = {{"modernChip8", {{"wrap", 1}}}}; },
+        {"quirk not a boolean",
+         [](Database& db) {
+             db.rom()["quirkyPlatforms"] = {{"modernChip8", {{"wrap", 1}}}};
+         },
          ".quirkyPlatforms.modernChip8.wrap: is not true or false"},
         {"no platform at all", [](Database& db) { db.rom()["platforms"] = Json::array(); }, "names no platform"},
-        {"malformed colour", [](Database& db) { db.rom()["colors"]["pixels"] = {"#12345", "#ffffff"}; },
+        {"malformed colour",
+         [](Database& db) {
+             db.rom()["colors"]["pixels"] = {"#12345", "#ffffff"};
+         },
          ".colors.pixels[0]: \"#12345\" is not a colour #rrggbb"},
         {"one colour only", [](Database& db) { db.rom()["colors"]["pixels"] = {"#123456"}; },
          "has fewer than two colours"},
@@ -117,7 +128,9 @@ TEST(CatalogGenerate, StopsOnWhatTheTableCannotHold)
         {"platform without its tick rate", [](Database& db) { db.platforms[0].erase("defaultTickrate"); },
          "platforms.json originalChip8: has no \"defaultTickrate\""},
         {"quirk the platforms do not know",
-         [](Database& db) { db.quirks.push_back({{"id", "colours"}, {"default", false}}); },
+         [](Database& db) {
+             db.quirks.push_back({{"id", "colours"}, {"default", false}});
+         },
          "quirks.json: unknown quirk \"colours\""},
         {"index not an object", [](Database& db) { db.hashes = Json::array(); }, "sha1-hashes.json: is not an object"},
         {"not JSON", [](Database& db) { db.programs_text = db.programs.dump().substr(1); }, "programs.json: "},

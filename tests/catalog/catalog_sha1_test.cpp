@@ -43,9 +43,9 @@ TEST(CatalogSha1, PadsEveryLengthAroundABlockEdge)
         const char* digest;
     };
     const std::vector<Case> cases = {
-        {55, "c1c8bbdc22796e28c0e15163d20899b65621d65a"},   // marker and length just fit
+        {55, "c1c8bbdc22796e28c0e15163d20899b65621d65a"},  // marker and length just fit
         {63, "03f09f5b158a7a8cdad920bddc29b81c18a551f5"},
-        {64, "0098ba824b5c16427bd7a1122a5a442a25ec644d"},   // one whole block, padding alone
+        {64, "0098ba824b5c16427bd7a1122a5a442a25ec644d"},  // one whole block, padding alone
         {65, "11655326c708d70319be2610e8a57d9a5b959d3b"},
         {119, "ee971065aaa017e0632a8ca6c77bb3bf8b1dfc56"},
         {120, "f34c1488385346a55709ba056ddd08280dd4c6d6"},

@@ -136,21 +136,49 @@ void PrintTo(const SettingsCase& c, std::ostream* os)
 
 const std::vector<SettingsCase> settings_cases = {
     {"defaults", {"GAME"}, 4, 800, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}},
-    {"hexadecimal_colours", {"--background=0x123456", "--foreground=0xABCDEF", "GAME"}, 4, 800,
-     {0x12, 0x34, 0x56}, {0xAB, 0xCD, 0xEF}},
+    {"hexadecimal_colours",
+     {"--background=0x123456", "--foreground=0xABCDEF", "GAME"},
+     4,
+     800,
+     {0x12, 0x34, 0x56},
+     {0xAB, 0xCD, 0xEF}},
     {"decimal_colour", {"--foreground=1193046", "GAME"}, 4, 800, {0x00, 0x00, 0x00}, {0x12, 0x34, 0x56}},
-    {"red_and_blue_not_swapped", {"--background=0xFF0000", "--foreground=0x0000FF", "GAME"}, 4, 800,
-     {0xFF, 0x00, 0x00}, {0x00, 0x00, 0xFF}},
+    {"red_and_blue_not_swapped",
+     {"--background=0xFF0000", "--foreground=0x0000FF", "GAME"},
+     4,
+     800,
+     {0xFF, 0x00, 0x00},
+     {0x00, 0x00, 0xFF}},
     {"green_only", {"--background=0x00FF00", "GAME"}, 4, 800, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF}},
-    {"lowest_values", {"--scale=1", "--freq=200", "--background=0xFFFFFF", "--foreground=0x000000", "GAME"}, 1, 200,
-     {0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}},
-    {"highest_values", {"--scale=32", "--freq=1000000000", "GAME"}, 32, 1000000000, {0x00, 0x00, 0x00},
+    {"lowest_values",
+     {"--scale=1", "--freq=200", "--background=0xFFFFFF", "--foreground=0x000000", "GAME"},
+     1,
+     200,
+     {0xFF, 0xFF, 0xFF},
+     {0x00, 0x00, 0x00}},
+    {"highest_values",
+     {"--scale=32", "--freq=1000000000", "GAME"},
+     32,
+     1000000000,
+     {0x00, 0x00, 0x00},
      {0xFF, 0xFF, 0xFF}},
     {"file_before_options", {"GAME", "--scale=2", "--freq=1000"}, 2, 1000, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}},
-    {"palette", {"--palette=0x102030,0x405060,0x708090,0xA0B0C0", "GAME"}, 4, 800, {0x10, 0x20, 0x30},
-     {0x40, 0x50, 0x60}, {0x70, 0x80, 0x90}, {0xA0, 0xB0, 0xC0}},
-    {"palette_in_decimal", {"--palette=1,256,65536,0", "GAME"}, 4, 800, {0x00, 0x00, 0x01}, {0x00, 0x01, 0x00},
-     {0x01, 0x00, 0x00}, {0x00, 0x00, 0x00}},
+    {"palette",
+     {"--palette=0x102030,0x405060,0x708090,0xA0B0C0", "GAME"},
+     4,
+     800,
+     {0x10, 0x20, 0x30},
+     {0x40, 0x50, 0x60},
+     {0x70, 0x80, 0x90},
+     {0xA0, 0xB0, 0xC0}},
+    {"palette_in_decimal",
+     {"--palette=1,256,65536,0", "GAME"},
+     4,
+     800,
+     {0x00, 0x00, 0x01},
+     {0x00, 0x01, 0x00},
+     {0x01, 0x00, 0x00},
+     {0x00, 0x00, 0x00}},
 };
 
 class CompleteCommandLine : public ParseCommandLine, public testing::WithParamInterface<SettingsCase> {
@@ -206,8 +234,8 @@ TEST_P(CompleteCommandLine, BuildsTheMachineWithTheseSettings)
     // The window shows the background, corner to corner.
     ASSERT_EQ(SDL_LockSurface(s), 0);
     const auto* first_row = static_cast<const uint32_t*>(s->pixels);
-    const auto* last_row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                             (s->h - 1) * s->pitch);
+    const auto* last_row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + (s->h - 1) * s->pitch);
     EXPECT_EQ(first_row[0], picture.colours[0]);
     EXPECT_EQ(last_row[s->w - 1], picture.colours[0]);
     SDL_UnlockSurface(s);

@@ -29,10 +29,7 @@ constexpr double quick_exit_seconds = 5.0;
 
 class CommandLine : public testing::TestWithParam<CommandLineCase> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(vantrel_binary().empty()) << "VANTREL_BINARY is not set";
-    }
+    void SetUp() override { ASSERT_FALSE(vantrel_binary().empty()) << "VANTREL_BINARY is not set"; }
 };
 
 TEST_P(CommandLine, PrintsExactlyThisAndStopsWithStatus1)
@@ -150,8 +147,8 @@ TEST_F(ProgramFile, EmptyFileLoadsAndStopsAtItsFirstWord)
 TEST_F(ProgramFile, WindowThatCannotOpenIsReportedWithSdlsReason)
 {
     // No such video driver: SDL cannot start, and its own words say why.
-    ChildResult r = run_child(vantrel_binary(), "renamed-interpreter", {write_file("exit.ch8", {0x00, 0xFD})},
-                              10.0, "no-such-driver");
+    ChildResult r = run_child(vantrel_binary(), "renamed-interpreter", {write_file("exit.ch8", {0x00, 0xFD})}, 10.0,
+                              "no-such-driver");
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.out, "vantrel: cannot open the window: no-such-driver not available\n");

@@ -29,7 +29,7 @@ struct NoDisplayCase {
     std::string video_driver;              // "" leaves SDL_VIDEODRIVER unset
     std::vector<std::string> environment;  // changes on top of the test's own
     int status;
-    std::string out_starts;                // "" for no output at all
+    std::string out_starts;  // "" for no output at all
     std::string out_mentions;
 };
 
@@ -46,15 +46,14 @@ TEST(NoDisplay, RefusedWithOneLineUnlessAWindowlessDriverWasAskedFor)
 
     const NoDisplayCase cases[] = {
         {"DISPLAY unset", "", {"DISPLAY", "WAYLAND_DISPLAY"}, 1, refusal, "DISPLAY is not set"},
-        {"DISPLAY names a free display", "", {"DISPLAY=" + free, "WAYLAND_DISPLAY"}, 1, refusal,
-         "DISPLAY=" + free},
+        {"DISPLAY names a free display", "", {"DISPLAY=" + free, "WAYLAND_DISPLAY"}, 1, refusal, "DISPLAY=" + free},
         {"dummy driver asked for", "dummy", {"DISPLAY", "WAYLAND_DISPLAY"}, 0, "", ""},
         {"offscreen driver asked for", "offscreen", {"DISPLAY", "WAYLAND_DISPLAY"}, 0, "", ""},
     };
     for (const NoDisplayCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ChildResult r = run_child(vantrel_binary(), "renamed-interpreter", {program}, 10.0, c.video_driver,
-                                  c.environment);
+        ChildResult r =
+            run_child(vantrel_binary(), "renamed-interpreter", {program}, 10.0, c.video_driver, c.environment);
         ASSERT_FALSE(r.timed_out) << "still running: " << r.out;
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.status, c.status) << r.out << r.err;

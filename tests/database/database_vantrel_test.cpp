@@ -100,8 +100,8 @@ TEST(VantrelUnknown, GetsNoHint)
         EXPECT_EQ(r.status, 0);
     }
     // And vantrel itself does not know the tests' programs.
-    const ChildResult real =
-        run_child(vantrel_binary(), "vantrel", {database_program("exit_modern")}, 30.0, "dummy", {"SDL_AUDIODRIVER=dummy"});
+    const ChildResult real = run_child(vantrel_binary(), "vantrel", {database_program("exit_modern")}, 30.0, "dummy",
+                                       {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(real.out, "");
     EXPECT_EQ(real.status, 0);
 }

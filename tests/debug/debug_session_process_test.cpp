@@ -42,10 +42,9 @@ std::string read_file(const std::string& path)
 // standard output when `merged`, so that each error stands where it was said.
 ChildResult run_with_input(const std::vector<std::string>& args, const std::string& input, bool merged = true)
 {
-    std::vector<std::string> shell = {"-c",
-                                      merged ? "in=$1; shift; exec \"$@\" < \"$in\" 2>&1"
-                                             : "in=$1; shift; exec \"$@\" < \"$in\"",
-                                      "sh", input, VANTREL_RUN_BINARY};
+    std::vector<std::string> shell = {
+        "-c", merged ? "in=$1; shift; exec \"$@\" < \"$in\" 2>&1" : "in=$1; shift; exec \"$@\" < \"$in\"", "sh", input,
+        VANTREL_RUN_BINARY};
     shell.insert(shell.end(), args.begin(), args.end());
     return run_child("/bin/sh", "sh", shell, 60.0, "no-such-driver");
 }
@@ -126,11 +125,11 @@ struct Back {
 TEST(DebugReverse, GoingBackGivesTheStateOfARunStoppedThere)
 {
     const std::vector<std::string> keys = {"--keys=0.2+5 0.45-5 0.5+5 1.3-5", "--seed=7"};
-    for (const Back& b : {Back{2000, 1, "vantrel"}, Back{2000, 1999, "vantrel"}, Back{5000, 2345, "vantrel"},
-                          Back{700, 700, "vantrel"}, Back{3000, 1, "chip8"}, Back{3000, 1234, "schip-modern"},
-                          Back{3000, 2000, "schip-legacy"},
-                          // Step 1996 is a sprite's: the display wait holds the next one back.
-                          Back{3000, 1004, "vantrel", "+display-wait"}, Back{3000, 1003, "vantrel", "+display-wait"}}) {
+    for (const Back& b :
+         {Back{2000, 1, "vantrel"}, Back{2000, 1999, "vantrel"}, Back{5000, 2345, "vantrel"}, Back{700, 700, "vantrel"},
+          Back{3000, 1, "chip8"}, Back{3000, 1234, "schip-modern"}, Back{3000, 2000, "schip-legacy"},
+          // Step 1996 is a sprite's: the display wait holds the next one back.
+          Back{3000, 1004, "vantrel", "+display-wait"}, Back{3000, 1003, "vantrel", "+display-wait"}}) {
         const std::string where = std::to_string(b.forward) + " back " + std::to_string(b.back) + " " + b.profile;
         std::vector<std::string> args = keys;
         args.insert(args.end(), {"--profile=" + std::string(b.profile), "--screen", "--state"});
@@ -138,8 +137,8 @@ TEST(DebugReverse, GoingBackGivesTheStateOfARunStoppedThere)
             args.push_back("--quirks=" + std::string(b.quirks));
         std::vector<std::string> session = args;
         session.insert(session.end(), {"--debug", program("game")});
-        const std::string script = script_file("back.cmd", "step " + std::to_string(b.forward) +
-                                                               "\nreverse-step " + std::to_string(b.back) + "\n");
+        const std::string script = script_file("back.cmd", "step " + std::to_string(b.forward) + "\nreverse-step " +
+                                                               std::to_string(b.back) + "\n");
         const ChildResult debugged = run_with_input(session, script, false);
         ASSERT_EQ(debugged.status, 0) << where << debugged.out;
 

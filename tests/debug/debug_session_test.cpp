@@ -232,8 +232,7 @@ TEST(DebugSession, ContinueLeavesTheBreakpointItStandsOnAndReverseContinueFindsE
     }
     EXPECT_NE(d.command("reverse-continue").out.find("(no more history)"), std::string::npos);
     EXPECT_EQ(d.session->steps, 0u);
-    EXPECT_NE(d.command("info breakpoints").out.find("keep  4 "), std::string::npos)
-        << "going back counts no hits";
+    EXPECT_NE(d.command("info breakpoints").out.find("keep  4 "), std::string::npos) << "going back counts no hits";
 }
 
 TEST(DebugSession, TheFrontEndStopsARunBeforeAnInstructionOrEndsTheSession)

@@ -30,9 +30,15 @@ struct ScrollCase {
 };
 
 const std::vector<ScrollCase> kScrollCases = {
-    {"Down0", Op::down, 0},       {"Down1", Op::down, 1},        {"Down2", Op::down, 2},
-    {"Down3", Op::down, 3},       {"Down15", Op::down, 15},      {"Down255PastTheBottom", Op::down, 255},
-    {"Left", Op::left, 0},        {"Right", Op::right, 0},       {"LeftThenRight", Op::left_then_right, 0},
+    {"Down0", Op::down, 0},
+    {"Down1", Op::down, 1},
+    {"Down2", Op::down, 2},
+    {"Down3", Op::down, 3},
+    {"Down15", Op::down, 15},
+    {"Down255PastTheBottom", Op::down, 255},
+    {"Left", Op::left, 0},
+    {"Right", Op::right, 0},
+    {"LeftThenRight", Op::left_then_right, 0},
     {"RightThenLeft", Op::right_then_left, 0},
 };
 
@@ -59,8 +65,14 @@ void run(Display* d, const ScrollCase& c)
     case Op::down: display_scroll_down(d, c.n); break;
     case Op::left: display_scroll_left(d); break;
     case Op::right: display_scroll_right(d); break;
-    case Op::left_then_right: display_scroll_left(d); display_scroll_right(d); break;
-    case Op::right_then_left: display_scroll_right(d); display_scroll_left(d); break;
+    case Op::left_then_right:
+        display_scroll_left(d);
+        display_scroll_right(d);
+        break;
+    case Op::right_then_left:
+        display_scroll_right(d);
+        display_scroll_left(d);
+        break;
     }
 }
 
@@ -109,7 +121,8 @@ TEST_P(ScrollTable, MovesOnlyTheSelectedPlanes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scrolls, ScrollTable,
-                         ::testing::Combine(::testing::Values(uint8_t{0}, uint8_t{1}), ::testing::ValuesIn(kScrollCases)),
+                         ::testing::Combine(::testing::Values(uint8_t{0}, uint8_t{1}),
+                                            ::testing::ValuesIn(kScrollCases)),
                          [](const auto& info) {
                              return std::string(std::get<1>(info.param).name) +
                                     (std::get<0>(info.param) ? "_High" : "_Low");
@@ -128,12 +141,12 @@ struct CellMove {
 };
 
 const std::vector<CellMove> kCellMoves = {
-    {"LowRight", 0, Op::right, 0, false, {12, 5}},      {"LowLeft", 0, Op::left, 0, false, {8, 5}},
-    {"LowDown2", 0, Op::down, 2, false, {10, 6}},       {"LowDown4", 0, Op::down, 4, false, {10, 7}},
-    {"HighRight", 1, Op::right, 0, false, {14, 5}},     {"HighLeft", 1, Op::left, 0, false, {6, 5}},
-    {"HighDown2", 1, Op::down, 2, false, {10, 7}},      {"HighDown3", 1, Op::down, 3, false, {10, 8}},
-    {"LowRightWhole", 0, Op::right, 0, true, {14, 5}},  {"LowLeftWhole", 0, Op::left, 0, true, {6, 5}},
-    {"LowDown3Whole", 0, Op::down, 3, true, {10, 8}},   {"HighRightWhole", 1, Op::right, 0, true, {14, 5}},
+    {"LowRight", 0, Op::right, 0, false, {12, 5}},     {"LowLeft", 0, Op::left, 0, false, {8, 5}},
+    {"LowDown2", 0, Op::down, 2, false, {10, 6}},      {"LowDown4", 0, Op::down, 4, false, {10, 7}},
+    {"HighRight", 1, Op::right, 0, false, {14, 5}},    {"HighLeft", 1, Op::left, 0, false, {6, 5}},
+    {"HighDown2", 1, Op::down, 2, false, {10, 7}},     {"HighDown3", 1, Op::down, 3, false, {10, 8}},
+    {"LowRightWhole", 0, Op::right, 0, true, {14, 5}}, {"LowLeftWhole", 0, Op::left, 0, true, {6, 5}},
+    {"LowDown3Whole", 0, Op::down, 3, true, {10, 8}},  {"HighRightWhole", 1, Op::right, 0, true, {14, 5}},
     {"HighDown3Whole", 1, Op::down, 3, true, {10, 8}},
 };
 

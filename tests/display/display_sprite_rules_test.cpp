@@ -31,12 +31,15 @@ struct RulesCase {
     uint32_t hires;
     uint8_t x, y, n;
     Bytes sprite;
-    std::set<Cell> lit;       // after drawing on a clear screen
-    int c, r, w, h;           // the box recorded, in pixels of the mode
-    int first, second;        // the results of drawing it twice
+    std::set<Cell> lit;  // after drawing on a clear screen
+    int c, r, w, h;      // the box recorded, in pixels of the mode
+    int first, second;   // the results of drawing it twice
 };
 
-void PrintTo(const RulesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RulesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 constexpr DisplaySpriteRules clip{.clip = true};
 constexpr DisplaySpriteRules wide{.wide = true};
@@ -47,13 +50,49 @@ const std::vector<RulesCase> rules_cases = {
     {"LowStartStillWraps", clip, 0, 124, 62, 4, Bytes(4, 0xFF), block(60, 30, 4, 2), 60, 30, 4, 2, 0, 1},
     {"LowCutAtTheRight", clip, 0, 62, 3, 1, {0xFF}, block(62, 3, 2, 1), 62, 3, 2, 1, 0, 1},
     {"LowWide", wide, 0, 3, 2, 0, Bytes(32, 0xFF), block(3, 2, 16, 16), 3, 2, 16, 16, 0, 1},
-    {"LowWideCut", {.clip = true, .wide = true}, 0, 56, 20, 0, Bytes(32, 0xFF), block(56, 20, 8, 12), 56, 20, 8,
-     12, 0, 1},
+    {"LowWideCut",
+     {.clip = true, .wide = true},
+     0,
+     56,
+     20,
+     0,
+     Bytes(32, 0xFF),
+     block(56, 20, 8, 12),
+     56,
+     20,
+     8,
+     12,
+     0,
+     1},
     {"LowWideNotInHighRulesOnly", clip, 0, 3, 2, 0, Bytes(32, 0xFF), block(3, 2, 8, 16), 3, 2, 8, 16, 0, 1},
-    {"HighCutRowsCount", legacy_high, 1, 10, 60, 0, diagonal16(), {{10, 60}, {11, 61}, {12, 62}, {13, 63}}, 10,
-     60, 16, 4, 12, 16},
-    {"HighCollidingRowsCount", {.count_rows = true}, 1, 0, 0, 3, {0xFF, 0x00, 0x81},
-     {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {0, 2}, {7, 2}}, 0, 0, 8, 3, 0, 2},
+    {"HighCutRowsCount",
+     legacy_high,
+     1,
+     10,
+     60,
+     0,
+     diagonal16(),
+     {{10, 60}, {11, 61}, {12, 62}, {13, 63}},
+     10,
+     60,
+     16,
+     4,
+     12,
+     16},
+    {"HighCollidingRowsCount",
+     {.count_rows = true},
+     1,
+     0,
+     0,
+     3,
+     {0xFF, 0x00, 0x81},
+     {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {0, 2}, {7, 2}},
+     0,
+     0,
+     8,
+     3,
+     0,
+     2},
     {"HighCutAtTheRight", clip, 1, 126, 0, 0, diagonal16(), {{126, 0}, {127, 1}}, 126, 0, 2, 16, 0, 1},
 };
 
@@ -65,8 +104,8 @@ TEST_P(RulesTable, DrawsOnlyWhatIsOnTheScreen)
     Display d = grid(static_cast<uint8_t>(c.hires));
     const Display before = d;
     const int k = mode_cell(d);
-    const DisplayBox box = {static_cast<uint8_t>(c.c * k), static_cast<uint8_t>(c.r * k),
-                            static_cast<uint8_t>(c.w * k), static_cast<uint8_t>(c.h * k)};
+    const DisplayBox box = {static_cast<uint8_t>(c.c * k), static_cast<uint8_t>(c.r * k), static_cast<uint8_t>(c.w * k),
+                            static_cast<uint8_t>(c.h * k)};
 
     EXPECT_EQ(display_draw_sprite_with(&d, c.x, c.y, c.sprite.data(), c.n, c.rules), c.first);
     EXPECT_TRUE(grid_is(d, c.lit));
@@ -88,9 +127,24 @@ TEST(SpriteRules, ZeroedAreTheWrappingRules)
     EXPECT_EQ(display_draw_sprite(&a, 61, 30, sprite.data(), 3), 0);
     EXPECT_EQ(display_draw_sprite_with(&b, 61, 30, sprite.data(), 3, DisplaySpriteRules{}), 0);
     EXPECT_TRUE(a.cells == b.cells);
-    EXPECT_TRUE(grid_is(b, {{61, 30}, {62, 30}, {63, 30}, {0, 30}, {1, 30}, {2, 30}, {3, 30}, {4, 30},
-                               {61, 31}, {4, 31}, {61, 0}, {62, 0}, {63, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0},
-                               {4, 0}}));
+    EXPECT_TRUE(grid_is(b, {{61, 30},
+                            {62, 30},
+                            {63, 30},
+                            {0, 30},
+                            {1, 30},
+                            {2, 30},
+                            {3, 30},
+                            {4, 30},
+                            {61, 31},
+                            {4, 31},
+                            {61, 0},
+                            {62, 0},
+                            {63, 0},
+                            {0, 0},
+                            {1, 0},
+                            {2, 0},
+                            {3, 0},
+                            {4, 0}}));
 }
 
 }  // namespace

@@ -136,18 +136,50 @@ std::set<Cell> block(int x, int y, int w, int h)
 
 const std::vector<DrawCase> kDrawCases = {
     {"LowPlain", 0, 10, 5, 3, {0x81, 0x40, 0x02}, {{10, 5}, {17, 5}, {11, 6}, {16, 7}}, {10, 5, 8, 3}},
-    {"LowWrapRight", 0, 62, 3, 1, {0xFF}, {{62, 3}, {63, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}},
+    {"LowWrapRight",
+     0,
+     62,
+     3,
+     1,
+     {0xFF},
+     {{62, 3}, {63, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}},
      {62, 3, 8, 1}},
     {"LowWrapBottom", 0, 5, 30, 4, {0x80, 0x40, 0x20, 0x10}, {{5, 30}, {6, 31}, {7, 0}, {8, 1}}, {5, 30, 8, 4}},
-    {"LowWrapCorner", 0, 60, 31, 2, {0x18, 0xC3}, {{63, 31}, {0, 31}, {60, 0}, {61, 0}, {2, 0}, {3, 0}},
+    {"LowWrapCorner",
+     0,
+     60,
+     31,
+     2,
+     {0x18, 0xC3},
+     {{63, 31}, {0, 31}, {60, 0}, {61, 0}, {2, 0}, {3, 0}},
      {60, 31, 8, 2}},
     {"LowAtRightEdge", 0, 56, 0, 1, {0xFF}, block(56, 0, 8, 1), {56, 0, 8, 1}},
     {"LowReduced", 0, 70, 40, 2, {0xC0, 0x81}, {{6, 8}, {7, 8}, {6, 9}, {13, 9}}, {6, 8, 8, 2}},
     {"LowReducedMax", 0, 255, 255, 1, {0x80}, {{63, 31}}, {63, 31, 8, 1}},
     {"LowTall", 0, 3, 2, 0, low_tall(), low_tall_cells(3, 2), {3, 2, 8, 16}},
-    {"LowTallWrap", 0, 0, 20, 0, Bytes(16, 0x80), {{0, 20}, {0, 21}, {0, 22}, {0, 23}, {0, 24}, {0, 25}, {0, 26},
-                                                   {0, 27}, {0, 28}, {0, 29}, {0, 30}, {0, 31}, {0, 0}, {0, 1},
-                                                   {0, 2}, {0, 3}}, {0, 20, 8, 16}},
+    {"LowTallWrap",
+     0,
+     0,
+     20,
+     0,
+     Bytes(16, 0x80),
+     {{0, 20},
+      {0, 21},
+      {0, 22},
+      {0, 23},
+      {0, 24},
+      {0, 25},
+      {0, 26},
+      {0, 27},
+      {0, 28},
+      {0, 29},
+      {0, 30},
+      {0, 31},
+      {0, 0},
+      {0, 1},
+      {0, 2},
+      {0, 3}},
+     {0, 20, 8, 16}},
     {"HighReduced", 1, 200, 70, 1, {0xA5}, {{72, 6}, {74, 6}, {77, 6}, {79, 6}}, {72, 6, 8, 1}},
     {"HighAnyNonzeroMode", 2, 100, 50, 1, {0x80}, {{100, 50}}, {100, 50, 8, 1}},
     {"HighWide", 1, 10, 5, 0, wide_halves(), wide_halves_cells(10, 5), {10, 5, 16, 16}},
@@ -242,12 +274,47 @@ void mixed(Display& d, Cell c, uint8_t top_left, uint8_t rest)
 }
 
 const std::vector<CellCase> kCellCases = {
-    {"TopLeftLitRestUnlit", [](Display& d) { mixed(d, {5, 3}, 1, 0); }, 5, 3, 0x80, 1, {}, true},
-    {"TopLeftUnlitRestLit", [](Display& d) { mixed(d, {5, 3}, 0, 1); }, 5, 3, 0x80, 0, {{5, 3}}, true},
+    {"TopLeftLitRestUnlit",
+     [](Display& d) {
+         mixed(d, {5, 3}, 1, 0);
+     },
+     5,
+     3,
+     0x80,
+     1,
+     {},
+     true},
+    {"TopLeftUnlitRestLit",
+     [](Display& d) {
+         mixed(d, {5, 3}, 0, 1);
+     },
+     5,
+     3,
+     0x80,
+     0,
+     {{5, 3}},
+     true},
     // Only set bits look at their pixels: a lit pixel under a clear bit is no collision.
-    {"LitCellUnderClearBit", [](Display& d) { paint(&d, {5, 3}, 1); }, 4, 3, 0xBF, 0,
-     {{4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}, {11, 3}}, false},
-    {"OneOfManyCollides", [](Display& d) { paint(&d, {5, 3}, 1); }, 4, 3, 0xE0, 1, {{4, 3}, {6, 3}}, false},
+    {"LitCellUnderClearBit",
+     [](Display& d) {
+         paint(&d, {5, 3}, 1);
+     },
+     4,
+     3,
+     0xBF,
+     0,
+     {{4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}, {11, 3}},
+     false},
+    {"OneOfManyCollides",
+     [](Display& d) {
+         paint(&d, {5, 3}, 1);
+     },
+     4,
+     3,
+     0xE0,
+     1,
+     {{4, 3}, {6, 3}},
+     false},
 };
 
 class CellTable : public ::testing::TestWithParam<std::tuple<uint8_t, CellCase>> {};
@@ -272,11 +339,9 @@ std::vector<std::tuple<uint8_t, CellCase>> cell_cases_by_mode()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprite, CellTable, ::testing::ValuesIn(cell_cases_by_mode()),
-                         [](const auto& info) {
-                             return std::string(std::get<1>(info.param).name) +
-                                    (std::get<0>(info.param) ? "_High" : "_Low");
-                         });
+INSTANTIATE_TEST_SUITE_P(Sprite, CellTable, ::testing::ValuesIn(cell_cases_by_mode()), [](const auto& info) {
+    return std::string(std::get<1>(info.param).name) + (std::get<0>(info.param) ? "_High" : "_Low");
+});
 
 // A sprite draws on plane 1 only and leaves the other plane bits of its cells.
 TEST(Sprite, OtherPlanesAreLeftAlone)

@@ -50,8 +50,8 @@ inline ::testing::AssertionResult grid_is(const Display& d, const std::set<Cell>
             const int want = lit.count({x / k, y / k}) ? 1 : 0;
             const int got = display_cell(d, x, y);
             if (got != want && wrong++ == 0)
-                first = "grid cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                        std::to_string(got) + ", expected " + std::to_string(want);
+                first = "grid cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got) +
+                        ", expected " + std::to_string(want);
         }
     if (wrong == 0)
         return ::testing::AssertionSuccess();

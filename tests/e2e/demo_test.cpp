@@ -8,7 +8,10 @@
 namespace e2e {
 namespace {
 
-Screen low_screen(const Picture& picture) { return screen_from(picture, default_scale, false, white, black); }
+Screen low_screen(const Picture& picture)
+{
+    return screen_from(picture, default_scale, false, white, black);
+}
 
 // Cells of 2x2 pixels of 128x64 mode split between colours only show once
 // something was drawn in that mode.
@@ -33,8 +36,7 @@ TEST_F(E2E, DemoMovesSwitchesModesAndQuitsOnV)
     });
     ASSERT_TRUE(first.has_value());
     EXPECT_FALSE(has_high_resolution_detail(*first));
-    std::optional<Picture> later =
-        x.capture_until(w, [&](const Picture& pic) { return pic.rgb != first->rgb; });
+    std::optional<Picture> later = x.capture_until(w, [&](const Picture& pic) { return pic.rgb != first->rgb; });
     ASSERT_TRUE(later.has_value());
     EXPECT_NE(later->rgb, first->rgb) << "the picture does not move";
 

@@ -141,10 +141,19 @@ void Process::kill_now()
     status_ = status_of(ws);
 }
 
-bool Process::group_alive() const { return pid_ > 0 && kill(-pid_, 0) == 0; }
+bool Process::group_alive() const
+{
+    return pid_ > 0 && kill(-pid_, 0) == 0;
+}
 
-std::string Process::output() const { return read_file(out_path_); }
-std::string Process::errors() const { return read_file(err_path_); }
+std::string Process::output() const
+{
+    return read_file(out_path_);
+}
+std::string Process::errors() const
+{
+    return read_file(err_path_);
+}
 
 // No "literal" + temporary string here: g++ 12 at -O3 takes the insert that such a
 // sum makes for an overlapping copy (a -Wrestrict false positive).
@@ -161,9 +170,9 @@ XServer::XServer()
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
-    Process xvfb = Process::start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp", "-noreset"},
-                                  env);
+    Process xvfb = Process::start(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        env);
     close(fds[1]);
 
     std::string number;
@@ -330,6 +339,9 @@ bool XServer::close_window(unsigned long window) const
     return sent != 0;
 }
 
-std::string program_path(const std::string& name) { return std::string(E2E_PROGRAM_DIR) + "/" + name + ".ch8"; }
+std::string program_path(const std::string& name)
+{
+    return std::string(E2E_PROGRAM_DIR) + "/" + name + ".ch8";
+}
 
 }  // namespace e2e

@@ -37,8 +37,7 @@ TEST_F(E2E, RateIsRoundedDownToAMultipleOf200)
         unsigned long w = window_of(p);
         ASSERT_NE(w, 0u);
         std::optional<Picture> picture = x.capture_until(w, [](const Picture& pic) {
-            return screen_from(pic, default_scale, false, white, black).lines[2] ==
-                   "########" + std::string(56, '.');
+            return screen_from(pic, default_scale, false, white, black).lines[2] == "########" + std::string(56, '.');
         });
         ASSERT_TRUE(picture.has_value());
         Screen screen = screen_from(*picture, default_scale, false, white, black);

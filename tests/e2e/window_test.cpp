@@ -46,11 +46,12 @@ TEST_F(E2E, SpritesDigitAndCollisionShowIn64By32Mode)
     Process p = run("sprites");
     unsigned long w = window_of(p);
     ASSERT_NE(w, 0u);
-    EXPECT_EQ(wait_for_screen(w, {
-                                     {10, 5, {"#......#", ".######.", "#.#..#.#"}},
-                                     {30, 10, glyph_a},
-                                     {50, 25, {"########"}},
-                                 }),
+    EXPECT_EQ(wait_for_screen(w,
+                              {
+                                  {10, 5, {"#......#", ".######.", "#.#..#.#"}},
+                                  {30, 10, glyph_a},
+                                  {50, 25, {"########"}},
+                              }),
               "");
 }
 
@@ -59,10 +60,11 @@ TEST_F(E2E, SpritesWrapAroundBothEdges)
     Process p = run("wrap");
     unsigned long w = window_of(p);
     ASSERT_NE(w, 0u);
-    EXPECT_EQ(wait_for_screen(w, {
-                                     {60, 30, {"########", "#......#", "#......#", "########"}},
-                                     {8, 8, {"####"}},
-                                 }),
+    EXPECT_EQ(wait_for_screen(w,
+                              {
+                                  {60, 30, {"########", "#......#", "#......#", "########"}},
+                                  {8, 8, {"####"}},
+                              }),
               "");
 }
 

@@ -9,9 +9,20 @@ namespace {
 
 // Header fields by index: each a big-endian 32-bit word.
 enum Field {
-    header_size = 0, file_version = 1, pixmap_format = 2, pixmap_width = 4, pixmap_height = 5,
-    byte_order = 7, bits_per_pixel = 11, bytes_per_line = 12, visual_class = 13,
-    red_mask = 14, green_mask = 15, blue_mask = 16, ncolors = 19, field_count = 25,
+    header_size = 0,
+    file_version = 1,
+    pixmap_format = 2,
+    pixmap_width = 4,
+    pixmap_height = 5,
+    byte_order = 7,
+    bits_per_pixel = 11,
+    bytes_per_line = 12,
+    visual_class = 13,
+    red_mask = 14,
+    green_mask = 15,
+    blue_mask = 16,
+    ncolors = 19,
+    field_count = 25,
 };
 
 constexpr uint32_t xwd_version = 7;
@@ -58,8 +69,7 @@ std::optional<Picture> xwd_parse(std::string_view data, std::string* error)
     uint32_t bpp = field(bits_per_pixel);
     uint32_t visual = field(visual_class);
     if ((bpp != 24 && bpp != 32) || (visual != true_color && visual != direct_color)) {
-        fail(error, "unsupported XWD pixels: " + std::to_string(bpp) + " bits, visual class " +
-                        std::to_string(visual));
+        fail(error, "unsupported XWD pixels: " + std::to_string(bpp) + " bits, visual class " + std::to_string(visual));
         return std::nullopt;
     }
     Picture picture;
@@ -131,8 +141,8 @@ std::string screen_mismatch(const Screen& screen, const std::vector<Patch>& patc
             if (screen.at(c, r) == expected[r][c])
                 continue;
             char where[96];
-            snprintf(where, sizeof where, "cell (%d, %d) is '%c', expected '%c'; the screen:\n", c, r,
-                     screen.at(c, r), expected[r][c]);
+            snprintf(where, sizeof where, "cell (%d, %d) is '%c', expected '%c'; the screen:\n", c, r, screen.at(c, r),
+                     expected[r][c]);
             std::string text = where;
             for (const std::string& l : screen.lines)
                 text += l + "\n";

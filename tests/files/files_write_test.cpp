@@ -82,7 +82,7 @@ TEST_F(FilesWrite, ASymbolicLinkStaysAndItsTargetIsWritten)
     ASSERT_EQ(mkdir(path("real").c_str(), 0755), 0);
     const std::string target = file("real/target", "old", 0604);
     ASSERT_EQ(symlink("real/target", path("link").c_str()), 0);
-    ASSERT_EQ(symlink("link", path("link2").c_str()), 0);          // a chain of two
+    ASSERT_EQ(symlink("link", path("link2").c_str()), 0);           // a chain of two
     ASSERT_EQ(symlink("real/later", path("dangling").c_str()), 0);  // to a file yet to be made
     std::string reason;
     ASSERT_TRUE(files_write(path("link2"), "through two links", &reason)) << reason;

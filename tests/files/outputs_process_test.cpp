@@ -143,7 +143,7 @@ protected:
     ChildResult run(Tool tool, const std::vector<std::string>& a) const
     {
         static const std::string binaries[] = {VANTREL_BINARY_BUILT_IN, VANTREL_ASM_BINARY, VANTREL_DIS_BINARY,
-                                               VANTREL_RUN_BINARY, VANTREL_RUN_BINARY, VANTREL_RUN_BINARY};
+                                               VANTREL_RUN_BINARY,      VANTREL_RUN_BINARY, VANTREL_RUN_BINARY};
         // From inside the folder, so that a file named "-" would show there.
         std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\"", dir.path(),
                                           binaries[static_cast<int>(tool)]};
@@ -249,10 +249,22 @@ TEST_P(Outputs, LeaveThePathAsTheTableSays)
                 reason = "Permission denied";
             }
             break;
-        case Kind::missing_folder: status = 1; reason = "No such file or directory"; break;
-        case Kind::directory: status = 1; reason = "is a directory"; break;
-        case Kind::full_device: status = 1; reason = "No space left on device"; break;
-        case Kind::input: status = 1; reason = an_input(c.tool, true).second; break;
+        case Kind::missing_folder:
+            status = 1;
+            reason = "No such file or directory";
+            break;
+        case Kind::directory:
+            status = 1;
+            reason = "is a directory";
+            break;
+        case Kind::full_device:
+            status = 1;
+            reason = "No space left on device";
+            break;
+        case Kind::input:
+            status = 1;
+            reason = an_input(c.tool, true).second;
+            break;
         }
     } else if (c.kind == Kind::directory) {
         reason = "is a directory";

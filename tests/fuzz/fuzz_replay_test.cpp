@@ -66,8 +66,7 @@ std::vector<SavedInput> saved_inputs()
             inputs.push_back({entry.path().string(), stop, named});
         }
     }
-    std::sort(inputs.begin(), inputs.end(),
-              [](const SavedInput& a, const SavedInput& b) { return a.path < b.path; });
+    std::sort(inputs.begin(), inputs.end(), [](const SavedInput& a, const SavedInput& b) { return a.path < b.path; });
     return inputs;
 }
 
@@ -75,7 +74,8 @@ std::string test_name(const testing::TestParamInfo<SavedInput>& info)
 {
     const fs::path p = info.param.path;
     std::string name = p.parent_path().filename().string() + "_" + p.stem().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
@@ -105,8 +105,8 @@ TEST(FuzzSeeds, MatchTheirSource)
         const std::vector<uint8_t> text = read_bytes(entry.path().string());
         std::vector<uint8_t> image;
         std::string error;
-        ASSERT_TRUE(asm_assemble(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                                 &image, &error))
+        ASSERT_TRUE(
+            asm_assemble(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), &image, &error))
             << entry.path() << ": " << error;
         fs::path bytes_path = entry.path();
         bytes_path.replace_extension(".ch8");
@@ -175,7 +175,9 @@ TEST(FuzzHarness, StopsWhereTheProgramWouldEnd)
         {"fetch at 0xFFF", full_program(0x1FFF, 0x00FD), FuzzStop::undefined, 2},
         {"key wait, no key ever", words({0xF00A, 0x00FD, 0x0000}), FuzzStop::budget, fuzz_step_budget},
         // Settings 0x04: key 0 goes down after fuzz_key_delay_steps waiting steps.
-        {"key wait, late key", {0xF0, 0x0A, 0x00, 0xFD, 0x04, 0x00, 0x01}, FuzzStop::exit_instruction,
+        {"key wait, late key",
+         {0xF0, 0x0A, 0x00, 0xFD, 0x04, 0x00, 0x01},
+         FuzzStop::exit_instruction,
          fuzz_key_delay_steps + 2},
         // Settings 0x38: xo-chip, with its words and up to 65024 bytes.
         {"xo-chip word elsewhere", {0xF2, 0x01, 0x00, 0xFD, 0x00, 0x00, 0x00}, FuzzStop::undefined, 1},

@@ -38,7 +38,10 @@ struct Input {
     std::string path;
 };
 
-void PrintTo(const Input& in, std::ostream* os) { *os << in.target->name << " " << in.path; }
+void PrintTo(const Input& in, std::ostream* os)
+{
+    *os << in.target->name << " " << in.path;
+}
 
 std::vector<Input> files_in(const Target& t, const fs::path& folder, const std::string& ending)
 {
@@ -71,10 +74,10 @@ std::vector<Input> all_inputs()
 std::string test_name(const testing::TestParamInfo<Input>& info)
 {
     const fs::path p = info.param.path;
-    std::string name = std::string(info.param.target->name) + "_" + p.parent_path().filename().string() + "_" +
-                       p.filename().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                    '_');
+    std::string name =
+        std::string(info.param.target->name) + "_" + p.parent_path().filename().string() + "_" + p.filename().string();
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

@@ -27,7 +27,10 @@ std::vector<std::pair<Uint8, SDLKey>> arriving;
 extern "C" {
 void __real_SDL_PumpEvents();
 
-Uint32 __wrap_SDL_GetTicks() { return fake_ticks; }
+Uint32 __wrap_SDL_GetTicks()
+{
+    return fake_ticks;
+}
 
 void __wrap_SDL_PumpEvents()
 {

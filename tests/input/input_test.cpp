@@ -19,8 +19,14 @@ using Keys = std::array<uint8_t, 16>;
 constexpr Keys none_held = {};
 constexpr Keys all_held = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
-void push_down(SDLKey sym) { push_key(SDL_KEYDOWN, sym); }
-void push_up(SDLKey sym) { push_key(SDL_KEYUP, sym); }
+void push_down(SDLKey sym)
+{
+    push_key(SDL_KEYDOWN, sym);
+}
+void push_up(SDLKey sym)
+{
+    push_key(SDL_KEYUP, sym);
+}
 
 void push_quit()
 {
@@ -57,8 +63,8 @@ protected:
 
     void hold_all()
     {
-        for (SDLKey sym : {SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_q, SDLK_w, SDLK_e, SDLK_r,
-                           SDLK_a, SDLK_s, SDLK_d, SDLK_f, SDLK_z, SDLK_x, SDLK_c, SDLK_v})
+        for (SDLKey sym : {SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_q, SDLK_w, SDLK_e, SDLK_r, SDLK_a, SDLK_s, SDLK_d,
+                           SDLK_f, SDLK_z, SDLK_x, SDLK_c, SDLK_v})
             push_down(sym);
         window_poll_input(&input, &m);
         ASSERT_EQ(m.keys, all_held);
@@ -109,15 +115,16 @@ TEST_F(InputTest, OnePollHandlesEveryWaitingEventInOrder)
         Keys expected;
     };
     const Case cases[] = {
-        {"press and release between polls leave no trace",
-         {{SDL_KEYDOWN, SDLK_q}, {SDL_KEYUP, SDLK_q}}, none_held},
+        {"press and release between polls leave no trace", {{SDL_KEYDOWN, SDLK_q}, {SDL_KEYUP, SDLK_q}}, none_held},
         {"a later press overrides a release",
-         {{SDL_KEYDOWN, SDLK_q}, {SDL_KEYUP, SDLK_q}, {SDL_KEYDOWN, SDLK_q}}, only(0x4)},
+         {{SDL_KEYDOWN, SDLK_q}, {SDL_KEYUP, SDLK_q}, {SDL_KEYDOWN, SDLK_q}},
+         only(0x4)},
         {"several keys in one poll",
          {{SDL_KEYDOWN, SDLK_x}, {SDL_KEYDOWN, SDLK_4}, {SDL_KEYDOWN, SDLK_v}},
          {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1}},
         {"release of one key leaves the others held",
-         {{SDL_KEYDOWN, SDLK_1}, {SDL_KEYDOWN, SDLK_w}, {SDL_KEYUP, SDLK_1}}, only(0x5)},
+         {{SDL_KEYDOWN, SDLK_1}, {SDL_KEYDOWN, SDLK_w}, {SDL_KEYUP, SDLK_1}},
+         only(0x5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,10 +177,10 @@ TEST_F(InputTest, ModifiersDoNotChangeTheMapping)
 const std::vector<SDLKey>& unmapped_keys()
 {
     static const std::vector<SDLKey> keys = [] {
-        std::vector<SDLKey> v = {SDLK_0, SDLK_5, SDLK_6, SDLK_7, SDLK_8, SDLK_9,
-                                 SDLK_b, SDLK_g, SDLK_h, SDLK_i, SDLK_j, SDLK_k, SDLK_l,
-                                 SDLK_m, SDLK_n, SDLK_o, SDLK_p, SDLK_t, SDLK_u, SDLK_y,
-                                 SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,
+        std::vector<SDLKey> v = {SDLK_0,     SDLK_5,      SDLK_6,      SDLK_7,        SDLK_8,    SDLK_9,
+                                 SDLK_b,     SDLK_g,      SDLK_h,      SDLK_i,        SDLK_j,    SDLK_k,
+                                 SDLK_l,     SDLK_m,      SDLK_n,      SDLK_o,        SDLK_p,    SDLK_t,
+                                 SDLK_u,     SDLK_y,      SDLK_UP,     SDLK_DOWN,     SDLK_LEFT, SDLK_RIGHT,
                                  SDLK_SPACE, SDLK_RETURN, SDLK_LSHIFT, SDLK_CAPSLOCK, SDLK_F1};
         for (int sym = SDLK_KP0; sym <= SDLK_KP_EQUALS; ++sym)
             v.push_back(static_cast<SDLKey>(sym));
@@ -284,8 +291,9 @@ TEST_F(InputTest, CloseButtonQuitsWhateverIsHeld)
     } cases[] = {
         {"nothing held", {}},
         {"Escape held", {SDLK_ESCAPE}},
-        {"every key held", {SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_q, SDLK_w, SDLK_e, SDLK_r, SDLK_a,
-                            SDLK_s, SDLK_d, SDLK_f, SDLK_z, SDLK_x, SDLK_c, SDLK_v}},
+        {"every key held",
+         {SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_q, SDLK_w, SDLK_e, SDLK_r, SDLK_a, SDLK_s, SDLK_d, SDLK_f, SDLK_z,
+          SDLK_x, SDLK_c, SDLK_v}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,18 +37,30 @@ struct State {
 
 inline void apply(const State& s, Machine* m)
 {
-    for (auto [r, v] : s.V) m->V[r] = v;
-    if (s.I) m->I = *s.I;
-    if (s.PC) m->PC = *s.PC;
-    if (s.SP) m->SP = *s.SP;
-    if (s.DT) m->DT = *s.DT;
-    if (s.ST) m->ST = *s.ST;
-    for (auto [i, v] : s.stack) m->stack[i] = v;
-    for (auto [a, v] : s.memory) m->memory[a] = v;
-    for (int k : s.held) m->keys[k] = 1;
-    for (auto [i, v] : s.flags) m->user_flags[i] = v;
-    if (s.hires) m->display.hires = *s.hires;
-    if (s.planes) m->display.planes = *s.planes;
+    for (auto [r, v] : s.V)
+        m->V[r] = v;
+    if (s.I)
+        m->I = *s.I;
+    if (s.PC)
+        m->PC = *s.PC;
+    if (s.SP)
+        m->SP = *s.SP;
+    if (s.DT)
+        m->DT = *s.DT;
+    if (s.ST)
+        m->ST = *s.ST;
+    for (auto [i, v] : s.stack)
+        m->stack[i] = v;
+    for (auto [a, v] : s.memory)
+        m->memory[a] = v;
+    for (int k : s.held)
+        m->keys[k] = 1;
+    for (auto [i, v] : s.flags)
+        m->user_flags[i] = v;
+    if (s.hires)
+        m->display.hires = *s.hires;
+    if (s.planes)
+        m->display.planes = *s.planes;
 }
 
 inline std::string hex(unsigned value)
@@ -61,12 +73,11 @@ inline std::string hex(unsigned value)
 inline bool same_machine(const Machine& a, const Machine& b)
 {
     return a.V == b.V && a.I == b.I && a.PC == b.PC && a.SP == b.SP && a.DT == b.DT && a.ST == b.ST &&
-           a.stack == b.stack && a.memory == b.memory && a.keys == b.keys &&
-           a.user_flags == b.user_flags && a.display.hires == b.display.hires &&
-           a.display.cells == b.display.cells && a.display.planes == b.display.planes &&
-           a.instructions_per_second == b.instructions_per_second && a.profile == b.profile &&
-           a.key_wait == b.key_wait && a.pattern == b.pattern && a.pattern_loaded == b.pattern_loaded &&
-           a.pitch == b.pitch;
+           a.stack == b.stack && a.memory == b.memory && a.keys == b.keys && a.user_flags == b.user_flags &&
+           a.display.hires == b.display.hires && a.display.cells == b.display.cells &&
+           a.display.planes == b.display.planes && a.instructions_per_second == b.instructions_per_second &&
+           a.profile == b.profile && a.key_wait == b.key_wait && a.pattern == b.pattern &&
+           a.pattern_loaded == b.pattern_loaded && a.pitch == b.pitch;
 }
 
 // Expects every field of the two machines to match; reports each difference.

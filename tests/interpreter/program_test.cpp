@@ -51,8 +51,8 @@ TEST_F(Interpreter, ReturnPastTheLastWordIsUndefinedAtTheNextFetch)
 {
     // A call at 0xFFE pushes 0x1000; the return brings PC past memory, and the
     // next fetch there is undefined rather than a read beyond it.
-    put_word(0x2300, 0xFFE);     // CALL 0x300
-    put_word(0x00EE, 0x300);     // RET
+    put_word(0x2300, 0xFFE);  // CALL 0x300
+    put_word(0x00EE, 0x300);  // RET
     m.PC = 0xFFE;
     ASSERT_EQ(machine_step(&m), 0);
     ASSERT_EQ(machine_step(&m), 0);

@@ -60,7 +60,8 @@ TEST_F(Screen, ZeroRowsDrawsSixteenBySixteenInHighResolution)
     // A diagonal: row i has the bit of column i, left byte first.
     std::string source = "HIGH\nLD I, sprite\nLD V1, 100\nLD V2, 40\nDRW V1, V2, 0\ndone: JP done\nsprite:\n";
     for (int i = 0; i < 16; ++i)
-        source += "DB " + std::to_string(i < 8 ? 0x80 >> i : 0) + ", " + std::to_string(i < 8 ? 0 : 0x80 >> (i - 8)) + "\n";
+        source +=
+            "DB " + std::to_string(i < 8 ? 0x80 >> i : 0) + ", " + std::to_string(i < 8 ? 0 : 0x80 >> (i - 8)) + "\n";
     load(source);
     run(5);
     for (int r = 0; r < 16; ++r)
@@ -172,7 +173,7 @@ TEST_F(Screen, ScrollsRightAndLeftByFourCells)
     run(2);
     EXPECT_EQ(pixel(6, 9), fg());
     EXPECT_EQ(pixel(10, 9), bg());
-    EXPECT_EQ(pixel(0, 7), bg());   // scrolled off the left edge: gone
+    EXPECT_EQ(pixel(0, 7), bg());  // scrolled off the left edge: gone
     EXPECT_EQ(pixel(4, 7), bg());
 }
 
@@ -208,9 +209,9 @@ TEST_F(Screen, SpriteAfterTheSwitchUsesTheNewCells)
     )");
     run(4);
     EXPECT_EQ(pixel(3, 3), fg());
-    EXPECT_EQ(pixel(4, 4), bg());   // a 128x64-mode pixel is one cell
+    EXPECT_EQ(pixel(4, 4), bg());  // a 128x64-mode pixel is one cell
     run(2);
-    EXPECT_EQ(pixel(6, 6), fg());   // a 64x32-mode pixel is 2x2 cells
+    EXPECT_EQ(pixel(6, 6), fg());  // a 64x32-mode pixel is 2x2 cells
     EXPECT_EQ(pixel(7, 7), fg());
 }
 

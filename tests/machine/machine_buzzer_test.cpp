@@ -10,10 +10,10 @@ namespace {
 struct StopCase {
     const char* what;
     uint8_t st_before;
-    uint16_t word;          // executed at 0x200; 0 for a timer step instead
-    uint8_t decrement;      // the timer step's
+    uint16_t word;      // executed at 0x200; 0 for a timer step instead
+    uint8_t decrement;  // the timer step's
     uint8_t st_after;
-    uint32_t stops_after;   // from 7 before
+    uint32_t stops_after;  // from 7 before
 };
 
 const StopCase stop_cases[] = {

@@ -70,8 +70,14 @@ std::vector<uint8_t> glyph(const char* const* picture, int width, int height, in
     return bytes;
 }
 
-std::vector<uint8_t> small_glyph(int digit) { return glyph(small_font_picture, 4, 5, 16, digit); }
-std::vector<uint8_t> large_glyph(int digit) { return glyph(large_font_picture, 7, 10, 8, digit); }
+std::vector<uint8_t> small_glyph(int digit)
+{
+    return glyph(small_font_picture, 4, 5, 16, digit);
+}
+std::vector<uint8_t> large_glyph(int digit)
+{
+    return glyph(large_font_picture, 7, 10, 8, digit);
+}
 
 // What memory must hold right after machine_reset: digit d of the small font at
 // 5*d, of the large font at 0x100 + 10*d, zero everywhere else.

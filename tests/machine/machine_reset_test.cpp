@@ -126,12 +126,8 @@ TEST(MachineTimers, EachTimerFallsByTheDecrementAndStopsAtZero)
     const struct {
         uint8_t dt, st, decrement, dt_after, st_after;
     } cases[] = {
-        {10, 2, 3, 7, 0},
-        {3, 4, 3, 0, 1},
-        {0, 255, 3, 0, 252},
-        {1, 0, 3, 0, 0},
-        {200, 100, 0, 200, 100},
-        {254, 255, 255, 0, 0},
+        {10, 2, 3, 7, 0}, {3, 4, 3, 0, 1},         {0, 255, 3, 0, 252},
+        {1, 0, 3, 0, 0},  {200, 100, 0, 200, 100}, {254, 255, 255, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "DT " << +c.dt << ", ST " << +c.st << ", decrement " << +c.decrement);

@@ -11,10 +11,10 @@ namespace {
 // The test's clock and counts, which the hooks reach through their context.
 struct Clock {
     uint64_t ms = 0;
-    uint64_t frames = 0;     // frames finished
-    uint64_t stop_ms = 0;    // the step hook stops the loop once the clock is here
+    uint64_t frames = 0;   // frames finished
+    uint64_t stop_ms = 0;  // the step hook stops the loop once the clock is here
     uint64_t steps = 0;
-    uint16_t stop_pc = 0;    // and when PC comes here (0: never)
+    uint16_t stop_pc = 0;  // and when PC comes here (0: never)
     uint64_t stopped_at_ms = 0;
     std::map<uint64_t, int> sprites;  // sprites drawn in each frame
 };
@@ -134,7 +134,7 @@ TEST_F(FrameLoop, TimersStopAtZero)
     EXPECT_EQ(m.ST, 0);
     m.DT = 200;
     m.ST = 5;
-    run("chip8", 800, 50);   // frames begin at 0, 16, 33 and 50 ms, each lowering both by one
+    run("chip8", 800, 50);  // frames begin at 0, 16, 33 and 50 ms, each lowering both by one
     EXPECT_EQ(m.DT, 196);
     EXPECT_EQ(m.ST, 1);
 }

@@ -15,8 +15,8 @@ constexpr std::array<const char*, 4> profile_names = {"vantrel", "chip8", "schip
 struct Outcome {
     std::vector<std::pair<int, uint8_t>> V = {};
     std::optional<uint16_t> I = {};
-    bool undefined = false;                      // the run stops at an undefined word
-    std::vector<std::pair<int, int>> lit = {};   // pixels of the mode the program ends in
+    bool undefined = false;                     // the run stops at an undefined word
+    std::vector<std::pair<int, int>> lit = {};  // pixels of the mode the program ends in
     std::vector<std::pair<int, int>> unlit = {};
 };
 
@@ -326,10 +326,10 @@ struct WordCase {
 };
 
 const WordCase superchip_words[] = {
-    {"scroll_down", 0x00C3, machine_step_done},  {"scroll_right", 0x00FB, machine_step_done},
-    {"scroll_left", 0x00FC, machine_step_done},  {"exit", 0x00FD, machine_step_ended},
-    {"low", 0x00FE, machine_step_done},          {"high", 0x00FF, machine_step_done},
-    {"large_digit", 0xF130, machine_step_done},  {"save_flags", 0xF275, machine_step_done},
+    {"scroll_down", 0x00C3, machine_step_done}, {"scroll_right", 0x00FB, machine_step_done},
+    {"scroll_left", 0x00FC, machine_step_done}, {"exit", 0x00FD, machine_step_ended},
+    {"low", 0x00FE, machine_step_done},         {"high", 0x00FF, machine_step_done},
+    {"large_digit", 0xF130, machine_step_done}, {"save_flags", 0xF275, machine_step_done},
     {"load_flags", 0xF285, machine_step_done},
 };
 

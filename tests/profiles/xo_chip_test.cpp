@@ -63,9 +63,9 @@ protected:
 // field of the machine expected afterwards.
 struct XoStep {
     const char* name;
-    State before;                                  // PC is 0x200 unless given
+    State before;                                      // PC is 0x200 unless given
     std::vector<std::pair<uint16_t, uint16_t>> words;  // (address, word)
-    State after;                                   // changes against `before`; PC always given
+    State after;                                       // changes against `before`; PC always given
     MachineStep result = machine_step_done;
 };
 
@@ -177,7 +177,7 @@ TEST_F(XoMachine, SkipsPassOverBothWordsOfTheLongLoad)
         const char* not_taken;
     };
     const Skip skips[] = {
-        {"SE V1, 5", "SE V1, 6"},   {"SNE V1, 6", "SNE V1, 5"}, {"SE V1, V2", "SE V1, V3"},
+        {"SE V1, 5", "SE V1, 6"},     {"SNE V1, 6", "SNE V1, 5"}, {"SE V1, V2", "SE V1, V3"},
         {"SNE V1, V3", "SNE V1, V2"}, {"SKP V1", "SKNP V1"},
     };
     for (const Skip& s : skips) {

@@ -18,10 +18,10 @@ namespace {
 // One call the loop made: 'P' poll, 'S' step, 'D' delay.
 struct Call {
     char kind;
-    uint32_t at;     // clock, relative to the start of the run
-    uint8_t dt;      // DT and ST as the call found them
+    uint32_t at;  // clock, relative to the start of the run
+    uint8_t dt;   // DT and ST as the call found them
     uint8_t st;
-    uint32_t ms;     // delay only
+    uint32_t ms;  // delay only
 
     bool operator==(const Call&) const = default;
 };
@@ -32,10 +32,10 @@ struct FakePlatform {
     Machine* machine = nullptr;
     std::vector<Call> log;
     int steps = 0;
-    int stop_at = 0;                      // this step (1-based) reports stop_result
+    int stop_at = 0;  // this step (1-based) reports stop_result
     int stop_result = machine_step_undefined;
-    uint32_t step_cost = 0;               // ms every instruction takes
-    std::map<int, uint32_t> stalls;       // step number -> extra ms it takes
+    uint32_t step_cost = 0;          // ms every instruction takes
+    std::map<int, uint32_t> stalls;  // step number -> extra ms it takes
     int32_t rate_written_at_first_step = 0;
     bool use_real_step = false;
 };
@@ -52,7 +52,10 @@ void record(char kind, uint32_t ms = 0)
     fake.log.push_back({kind, fake.now - fake.start, fake.machine->DT, fake.machine->ST, ms});
 }
 
-uint32_t fake_ticks(void*) { return fake.now; }
+uint32_t fake_ticks(void*)
+{
+    return fake.now;
+}
 
 void fake_delay(void*, uint32_t ms)
 {
@@ -159,9 +162,15 @@ TEST_F(RunLoopTest, BatchSizeIsTheRateOver200RoundedDown)
         int32_t rate;
         int per_batch;
     } cases[] = {
-        {800, 4}, {999, 4}, {1000, 5}, {200, 1}, {40000, 200},
+        {800, 4},
+        {999, 4},
+        {1000, 5},
+        {200, 1},
+        {40000, 200},
         // Refused on the command line; the loop still runs and polls.
-        {199, 1}, {0, 1}, {-800, 1},
+        {199, 1},
+        {0, 1},
+        {-800, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
@@ -257,14 +266,17 @@ TEST_F(RunLoopTest, TimersMoveWhileAKeyIsAwaited)
     std::copy(std::begin(program), std::end(program), m.memory.begin() + machine_program_start);
     m.DT = 9;
     // After 200 ms the poll swaps in an undefined word to end the run.
-    const ScheduleHooks hooks = {nullptr, fake_ticks, fake_delay,
+    const ScheduleHooks hooks = {nullptr,
+                                 fake_ticks,
+                                 fake_delay,
                                  [](void*, Machine* mm) {
                                      record('P');
                                      if (fake.now - fake.start >= 200)
                                          mm->memory[mm->PC] = mm->memory[mm->PC + 1] = 0x00;
                                      return true;
                                  },
-                                 fake_step, nullptr};
+                                 fake_step,
+                                 nullptr};
     EXPECT_EQ(schedule_run(&m, hooks), 1);
     EXPECT_EQ(fake.steps, 4 * 40 + 1);
     EXPECT_EQ(of_kind(fake.log, 'P').size(), 4u * 40 + 1);
@@ -314,18 +326,17 @@ TEST_F(RunLoopTest, RealInterpreterEndsTheLoopAtAnUndefinedWordOrTheExit)
         uint8_t high, low;
         int result;
     } cases[] = {
-        {0x00, 0x00, machine_step_undefined},
-        {0x00, 0xFD, machine_step_ended},  // EXIT
+        {0x00, 0x00, machine_step_undefined}, {0x00, 0xFD, machine_step_ended},  // EXIT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
         SetUp();
         fake.use_real_step = true;
         const uint8_t program[] = {
-            0x6A, 0x05,      // LD VA, 5
-            0x7A, 0x01,      // ADD VA, 1
-            c.high, c.low,   // the end
-            0x7A, 0x01,      // ADD VA, 1 (never reached)
+            0x6A,   0x05,   // LD VA, 5
+            0x7A,   0x01,   // ADD VA, 1
+            c.high, c.low,  // the end
+            0x7A,   0x01,   // ADD VA, 1 (never reached)
         };
         std::copy(std::begin(program), std::end(program), m.memory.begin() + machine_program_start);
         EXPECT_EQ(schedule_run(&m, fake_hooks), c.result);
@@ -399,12 +410,15 @@ TEST_F(RunLoopTest, TickCounterWrapKeepsPaceAndTimers)
 // A quit seen by the input ends the run before the next instruction.
 TEST_F(RunLoopTest, AQuitFromTheInputEndsTheRunBeforeTheNextStep)
 {
-    const ScheduleHooks hooks = {nullptr, fake_ticks, fake_delay,
+    const ScheduleHooks hooks = {nullptr,
+                                 fake_ticks,
+                                 fake_delay,
                                  [](void*, Machine*) {
                                      record('P');
                                      return of_kind(fake.log, 'P').size() < 7;
                                  },
-                                 fake_step, nullptr};
+                                 fake_step,
+                                 nullptr};
     EXPECT_EQ(schedule_run(&m, hooks), schedule_quit);
     EXPECT_EQ(shape(fake.log), "PSPSPSPSD5 PSPSP");
 }
@@ -415,25 +429,24 @@ TEST_F(RunLoopTest, EveryHookGetsItsContext)
     struct Seen {
         int ticks = 0, delays = 0, polls = 0, steps = 0;
     } seen;
-    const ScheduleHooks hooks = {
-        &seen,
-        [](void* c) {
-            ++static_cast<Seen*>(c)->ticks;
-            return fake_ticks(nullptr);
-        },
-        [](void* c, uint32_t ms) {
-            ++static_cast<Seen*>(c)->delays;
-            fake_delay(nullptr, ms);
-        },
-        [](void* c, Machine* mm) {
-            ++static_cast<Seen*>(c)->polls;
-            return fake_poll(nullptr, mm);
-        },
-        [](void* c, Machine* mm) {
-            ++static_cast<Seen*>(c)->steps;
-            return fake_step(nullptr, mm);
-        },
-        nullptr};
+    const ScheduleHooks hooks = {&seen,
+                                 [](void* c) {
+                                     ++static_cast<Seen*>(c)->ticks;
+                                     return fake_ticks(nullptr);
+                                 },
+                                 [](void* c, uint32_t ms) {
+                                     ++static_cast<Seen*>(c)->delays;
+                                     fake_delay(nullptr, ms);
+                                 },
+                                 [](void* c, Machine* mm) {
+                                     ++static_cast<Seen*>(c)->polls;
+                                     return fake_poll(nullptr, mm);
+                                 },
+                                 [](void* c, Machine* mm) {
+                                     ++static_cast<Seen*>(c)->steps;
+                                     return fake_step(nullptr, mm);
+                                 },
+                                 nullptr};
     fake.stop_at = 9;
     EXPECT_EQ(schedule_run(&m, hooks), machine_step_undefined);
     EXPECT_EQ(seen.steps, 9);
@@ -449,7 +462,10 @@ TEST_F(RunLoopTest, EveryHookGetsItsContext)
 TEST_F(RunLoopTest, DisplayWaitPassesTheSlotsUntilTheNextFrame)
 {
     m.profile.display_wait = DisplayWait::always;
-    const ScheduleHooks hooks = {nullptr, fake_ticks, fake_delay, fake_poll,
+    const ScheduleHooks hooks = {nullptr,
+                                 fake_ticks,
+                                 fake_delay,
+                                 fake_poll,
                                  [](void* c, Machine* mm) {
                                      const int result = fake_step(c, mm);
                                      return fake.steps == 1 && result == machine_step_done

@@ -142,8 +142,7 @@ TEST_P(ScheduleResume, ACopyOfMachineAndStateGoesOnAsTheOriginal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ScheduleResume,
-                         ::testing::Values("vantrel", "chip8", "schip-legacy", "schip-modern"),
-                         [](const auto& info) {
+                         ::testing::Values("vantrel", "chip8", "schip-legacy", "schip-modern"), [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;

@@ -21,7 +21,11 @@ Fake fake;
 
 WindowSleep make_sleeper()
 {
-    return {[] { return fake.now; }, [](uint32_t ms) { fake.now += ms; fake.slept += ms; },
+    return {[] { return fake.now; },
+            [](uint32_t ms) {
+                fake.now += ms;
+                fake.slept += ms;
+            },
             [] { fake.shows.push_back(fake.now); }};
 }
 

@@ -18,41 +18,69 @@
 namespace {
 
 struct GoldenCase {
-    const char* name;      // also the golden file's name, golden/<name>.out
+    const char* name;  // also the golden file's name, golden/<name>.out
     const char* program;
     std::vector<std::string> args;
     int status;
-    std::string err;       // the whole of standard error
+    std::string err;  // the whole of standard error
 };
 
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<GoldenCase> golden_cases = {
-    {"sprites", "sprites", {"--screen", "--state"}, 0,
-     "vantrel-run: ended by 00FD after 15 steps, 0.015 s emulated\n"},
+    {"sprites", "sprites", {"--screen", "--state"}, 0, "vantrel-run: ended by 00FD after 15 steps, 0.015 s emulated\n"},
     {"sprites_trace", "sprites", {"--trace=-"}, 0, "vantrel-run: ended by 00FD after 15 steps, 0.015 s emulated\n"},
     {"wrap", "wrap", {"--screen", "--state"}, 0, "vantrel-run: ended by 00FD after 10 steps, 0.010 s emulated\n"},
-    {"scroll", "scroll", {"--screen", "--state"}, 0,
-     "vantrel-run: ended by 00FD after 15 steps, 0.015 s emulated\n"},
+    {"scroll", "scroll", {"--screen", "--state"}, 0, "vantrel-run: ended by 00FD after 15 steps, 0.015 s emulated\n"},
     {"hires", "hires", {"--screen", "--state"}, 0, "vantrel-run: ended by 00FD after 11 steps, 0.010 s emulated\n"},
     {"timers", "timers", {"--state"}, 0, "vantrel-run: ended by 00FD after 169 steps, 0.210 s emulated\n"},
-    {"keys", "keys", {"--keys=0.5+5 0.7-5", "--screen", "--state"}, 0,
+    {"keys",
+     "keys",
+     {"--keys=0.5+5 0.7-5", "--screen", "--state"},
+     0,
      "vantrel-run: ended by 00FD after 565 steps, 0.705 s emulated\n"},
-    {"keys_too_short_to_see", "keys", {"--keys=0.5+5 0.5-5", "--seconds=1", "--state"}, 0,
+    {"keys_too_short_to_see",
+     "keys",
+     {"--keys=0.5+5 0.5-5", "--seconds=1", "--state"},
+     0,
      "vantrel-run: ended by the time limit after 800 steps, 1.000 s emulated\n"},
-    {"wait_key_answered", "wait_key", {"--keys=0.2+a 0.3-a 0.5+3", "--screen", "--state"}, 0,
+    {"wait_key_answered",
+     "wait_key",
+     {"--keys=0.2+a 0.3-a 0.5+3", "--screen", "--state"},
+     0,
      "vantrel-run: ended by 00FD after 405 steps, 0.505 s emulated\n"},
-    {"wait_key_waiting", "wait_key", {"--until-idle", "--state"}, 0,
+    {"wait_key_waiting",
+     "wait_key",
+     {"--until-idle", "--state"},
+     0,
      "vantrel-run: ended idle after 0 steps, 0.000 s emulated\n"},
-    {"wait_key_idle_after_the_script", "wait_key", {"--keys=0.2+a 0.3-a", "--until-idle", "--screen", "--state"},
-     0, "vantrel-run: ended idle after 241 steps, 0.300 s emulated\n"},
-    {"undefined", "undefined", {"--state"}, 1,
+    {"wait_key_idle_after_the_script",
+     "wait_key",
+     {"--keys=0.2+a 0.3-a", "--until-idle", "--screen", "--state"},
+     0,
+     "vantrel-run: ended idle after 241 steps, 0.300 s emulated\n"},
+    {"undefined",
+     "undefined",
+     {"--state"},
+     1,
      "vantrel-run: undefined instruction 5121 at 0x0204, in step 3, 0.000 s emulated\n"},
-    {"menu_poked", "menu", {"--poke=0x1FF=2", "--until-idle", "--screen"}, 0,
+    {"menu_poked",
+     "menu",
+     {"--poke=0x1FF=2", "--until-idle", "--screen"},
+     0,
      "vantrel-run: ended idle after 5 steps, 0.005 s emulated\n"},
-    {"counter_at_1s", "counter", {"--seconds=1", "--screen", "--state"}, 0,
+    {"counter_at_1s",
+     "counter",
+     {"--seconds=1", "--screen", "--state"},
+     0,
      "vantrel-run: ended by the time limit after 800 steps, 1.000 s emulated\n"},
-    {"counter_steps", "counter", {"--steps=25", "--freq=1000", "--state"}, 0,
+    {"counter_steps",
+     "counter",
+     {"--steps=25", "--freq=1000", "--state"},
+     0,
      "vantrel-run: ended by the step limit after 25 steps, 0.025 s emulated\n"},
 };
 
@@ -91,7 +119,8 @@ TEST(RunnerDeterminism, TheSameCommandGivesTheSameBytes)
     const ChildResult first = run_runner(args);
     const ChildResult second = run_runner(args);
     ASSERT_EQ(first.status, 0);
-    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 2400 + 64 + 1) << "2400 steps, the screen, the state";
+    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 2400 + 64 + 1)
+        << "2400 steps, the screen, the state";
     EXPECT_TRUE(first.out == second.out);
     EXPECT_EQ(first.err, second.err);
 }
@@ -148,28 +177,32 @@ TEST(RunnerFiles, ExpectIsSilentOnTheSamePictureAndCountsTheCellsOfAnother)
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "vantrel-run: ended idle after 5 steps, 0.005 s emulated\n"
-                     "vantrel-run: the screen differs from '" + two + "' in 8 cells\n");
+                     "vantrel-run: the screen differs from '" +
+                         two + "' in 8 cells\n");
 
     // Another scale is another size: a mistake on the command line, not a difference.
     r = run_runner({"--poke=0x1FF=2", "--until-idle", "--expect=" + two, menu});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vantrel-run: ended idle after 5 steps, 0.005 s emulated\n"
-                     "vantrel-run: expected screen '" + two + "' is 256x128, the screen is 512x256 (--scale=4)\n");
+                     "vantrel-run: expected screen '" +
+                         two + "' is 256x128, the screen is 512x256 (--scale=4)\n");
 
     r = run_runner({"--until-idle", "--expect=" + dir.path() + "/none.png", menu});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("vantrel-run: cannot read expected screen '" + dir.path() + "/none.png': "),
-              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("vantrel-run: cannot read expected screen '" + dir.path() + "/none.png': "), std::string::npos)
+        << r.err;
 }
 
 TEST(RunnerFiles, AScreenshotThatCannotBeWrittenFailsTheRun)
 {
-    const ChildResult r = run_runner({"--until-idle", "--screenshot=/nonexistent-vantrel-dir/s.png",
-                                      runner_program("menu")});
+    const ChildResult r =
+        run_runner({"--until-idle", "--screenshot=/nonexistent-vantrel-dir/s.png", runner_program("menu")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("vantrel-run: ended idle after 5 steps, 0.005 s emulated\n"
-                          "vantrel-run: cannot write screenshot '/nonexistent-vantrel-dir/s.png': ", 0),
-              0u) << r.err;
+                          "vantrel-run: cannot write screenshot '/nonexistent-vantrel-dir/s.png': ",
+                          0),
+              0u)
+        << r.err;
 }
 
 TEST(RunnerFiles, ATraceThatCannotBeWrittenWholeFailsTheRun)
@@ -191,7 +224,8 @@ TEST(RunnerFiles, AnUndefinedInstructionWinsOverADifferingScreen)
     const ChildResult r = run_runner({"--expect=" + drawn, runner_program("undefined")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vantrel-run: undefined instruction 5121 at 0x0204, in step 3, 0.000 s emulated\n"
-                     "vantrel-run: the screen differs from '" + drawn + "' in 80 cells\n");
+                     "vantrel-run: the screen differs from '" +
+                         drawn + "' in 80 cells\n");
 }
 
 }  // namespace

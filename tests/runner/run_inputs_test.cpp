@@ -42,7 +42,8 @@ TEST(RunnerKeyFiles, AFifoIsReadFromItsWriterAndGivenUpOnWithoutOne)
 
     ChildResult r = run_runner({"--keys=@" + fifo, runner_program("keys")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "vantrel-run: --keys: cannot read key script '" + fifo + "': gave nothing to read for 5 seconds\n");
+    EXPECT_EQ(r.err,
+              "vantrel-run: --keys: cannot read key script '" + fifo + "': gave nothing to read for 5 seconds\n");
     EXPECT_LT(r.seconds, 40.0);
 
     // A writer that shows up late, as a script's producer would.
@@ -89,7 +90,8 @@ TEST(RunnerExpect, SaysWhyTheExpectedScreenCannotBeRead)
         const ChildResult r = run_runner({"--until-idle", "--expect=" + c.path, runner_program("menu")});
         EXPECT_EQ(r.status, 1) << c.path;
         EXPECT_EQ(r.err, "vantrel-run: ended idle after 5 steps, 0.005 s emulated\n"
-                         "vantrel-run: cannot read expected screen '" + c.path + "': " + c.reason + "\n");
+                         "vantrel-run: cannot read expected screen '" +
+                             c.path + "': " + c.reason + "\n");
     }
 }
 
@@ -103,7 +105,8 @@ TEST(RunnerScreenshot, AFullDeviceSaysSoAndStays)
     const ChildResult r = run_runner({"--until-idle", "--screenshot=" + full, runner_program("menu")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vantrel-run: ended idle after 5 steps, 0.005 s emulated\n"
-                     "vantrel-run: cannot write screenshot '" + full + "': No space left on device\n");
+                     "vantrel-run: cannot write screenshot '" +
+                         full + "': No space left on device\n");
     EXPECT_EQ(path_state(full), before);
     EXPECT_EQ(before.device, makedev(1, 7));
 }

@@ -33,12 +33,15 @@ std::string v(const std::string& json, int r)
 struct ProfileRun {
     const char* name;
     const char* program;
-    std::vector<std::string> args;                          // --state is added
+    std::vector<std::string> args;                            // --state is added
     std::vector<std::pair<std::string, std::string>> fields;  // top-level fields
     std::vector<std::pair<int, std::string>> registers;
 };
 
-void PrintTo(const ProfileRun& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProfileRun& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // clang-format off
 const std::vector<ProfileRun> profile_runs = {

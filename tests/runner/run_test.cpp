@@ -51,8 +51,7 @@ TEST(Run, StepsBothTimersBy3AfterTheFirstInstructionPastEach50Milliseconds)
 {
     // Instructions run at 0, 5, 10, ... ms; the step due at 50 is taken after
     // the first instruction of the batch at 55, and so on.
-    const std::pair<uint64_t, uint8_t> cases[] = {{55, 10}, {60, 7}, {105, 7}, {110, 4}, {160, 1}, {210, 0},
-                                                  {1000, 0}};
+    const std::pair<uint64_t, uint8_t> cases[] = {{55, 10}, {60, 7}, {105, 7}, {110, 4}, {160, 1}, {210, 0}, {1000, 0}};
     for (auto [ms, dt] : cases) {
         Program p("LD V1, 10\n LD DT, V1\n LD ST, V1\n loop: JP loop\n", 800);
         p.run(ms);

@@ -40,7 +40,10 @@ struct XoRun {
     std::vector<std::string> state;                 // pieces of the state line
 };
 
-void PrintTo(const XoRun& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const XoRun& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::string blank(128, '.');
 
@@ -96,7 +99,8 @@ TEST(XoRunner, SaysWhenTheStackCannotTakeACallOrAReturn)
          "vantrel-run: undefined instruction 2202 at 0x0202, in step 16, 0.016 s emulated\n"},
         {{"--profile=xo-chip", runner_program("xo_return")},
          "vantrel-run: return 00EE at 0x0200 with an empty stack, in step 1, 0.000 s emulated\n"},
-        {{runner_program("xo_return")}, "vantrel-run: undefined instruction 00EE at 0x0200, in step 1, 0.000 s emulated\n"},
+        {{runner_program("xo_return")},
+         "vantrel-run: undefined instruction 00EE at 0x0200, in step 1, 0.000 s emulated\n"},
     };
     for (const Case& c : cases) {
         ChildResult r = run_runner(c.args);
@@ -134,13 +138,13 @@ TEST(XoRunner, RunsFilesOfUpTo65024Bytes)
     const auto put = [&](uint32_t address, std::initializer_list<uint8_t> word) {
         std::copy(word.begin(), word.end(), bytes.begin() + (address - 0x200));
     };
-    put(0x200, {0x60, 0x01});              // LD V0, 1
-    put(0x202, {0xBF, 0xFF});              // JP V0, 0xFFF: to 0x1000
-    put(0x204, {0x12, 0x04});              // rest
-    put(0x1000, {0x6A, 0x42});             // LD VA, 0x42
-    put(0x1002, {0xF0, 0x00, 0xFF, 0xFE}); // LD I, LONG 0xFFFE
-    put(0x1006, {0xF1, 0x65});             // LD V1, [I]: from 0xFFFE and 0xFFFF
-    put(0x1008, {0x12, 0x04});             // back to the rest
+    put(0x200, {0x60, 0x01});               // LD V0, 1
+    put(0x202, {0xBF, 0xFF});               // JP V0, 0xFFF: to 0x1000
+    put(0x204, {0x12, 0x04});               // rest
+    put(0x1000, {0x6A, 0x42});              // LD VA, 0x42
+    put(0x1002, {0xF0, 0x00, 0xFF, 0xFE});  // LD I, LONG 0xFFFE
+    put(0x1006, {0xF1, 0x65});              // LD V1, [I]: from 0xFFFE and 0xFFFF
+    put(0x1008, {0x12, 0x04});              // back to the rest
     put(0xFFFE, {0x11, 0x22});
     const std::string largest = dir.write("largest.ch8", bytes);
     ChildResult r = run_runner({"--profile=xo-chip", "--until-idle", "--state", "--poke=0xFFFF=0x33", largest});

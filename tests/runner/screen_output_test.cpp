@@ -36,8 +36,8 @@ TEST(ScreenText, ShowsALowResolutionPixelAsTwoByTwoCells)
         Offscreen s(scale);
         display_draw_sprite(&s.d, 1, 0, dot, 1);
         display_draw_sprite(&s.d, 63, 31, dot, 1);
-        EXPECT_EQ(screen_text(&s.d), text_with({{2, 0}, {3, 0}, {2, 1}, {3, 1}, {126, 62}, {127, 62}, {126, 63},
-                                                {127, 63}}))
+        EXPECT_EQ(screen_text(&s.d),
+                  text_with({{2, 0}, {3, 0}, {2, 1}, {3, 1}, {126, 62}, {127, 62}, {126, 63}, {127, 63}}))
             << "scale " << scale;
     }
 }
@@ -153,8 +153,8 @@ TEST(ScreenPng, ShowsEachCellValueInItsPaletteColour)
         ASSERT_TRUE(screen_png_write(&s.d, s.look, path, &error)) << error;
         const Png p = read_png(path);
         ASSERT_EQ(p.width, 256);
-        const uint32_t want[] = {uint32_t(palette[0]), uint32_t(palette[1]), uint32_t(palette[3]),
-                                 uint32_t(palette[2]), uint32_t(palette[0])};
+        const uint32_t want[] = {uint32_t(palette[0]), uint32_t(palette[1]), uint32_t(palette[3]), uint32_t(palette[2]),
+                                 uint32_t(palette[0])};
         for (int cell = 3; cell <= 7; ++cell)
             for (int y = 0; y < 2; ++y)
                 for (int x = 2 * cell; x < 2 * cell + 2; ++x)

@@ -61,11 +61,12 @@ TEST(StateJson, NamesEachEndAndTheLowResolutionMode)
                                                    {RunEnd::undefined, "undefined"}};
     for (const auto& [end, name] : ends)
         EXPECT_EQ(state_json(&m, {end, 0, 0, 0, 0}, platform_named("vantrel")),
-                  "{\"ended\":\"" + name + "\",\"steps\":0,\"ms\":0,\"pc\":512,\"i\":0,\"sp\":0,\"dt\":0,\"st\":0,"
-                  "\"pitch\":0,\"pattern\":null,"
-                  "\"v\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"stack\":[],\"mode\":\"64x32\",\"keys\":[],"
-                  "\"user_flags\":[0,0,0,0,0,0,0,0],\"profile\":\"vantrel\",\"quirks\":[\"shift\"],\"freq\":0,"
-                  "\"source\":\"default\"}\n");
+                  "{\"ended\":\"" + name +
+                      "\",\"steps\":0,\"ms\":0,\"pc\":512,\"i\":0,\"sp\":0,\"dt\":0,\"st\":0,"
+                      "\"pitch\":0,\"pattern\":null,"
+                      "\"v\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"stack\":[],\"mode\":\"64x32\",\"keys\":[],"
+                      "\"user_flags\":[0,0,0,0,0,0,0,0],\"profile\":\"vantrel\",\"quirks\":[\"shift\"],\"freq\":0,"
+                      "\"source\":\"default\"}\n");
 }
 
 TEST(StateJson, ShowsNoMoreThanTheFifteenLiveEntriesOfAnOverfullStack)
@@ -103,11 +104,13 @@ TEST(StateJson, NamesTheProfileAndTheQuirksInForce)
     const Case cases[] = {
         {"chip8", {}, "\"profile\":\"chip8\",\"quirks\":[\"vf-reset\",\"memory\",\"display-wait\",\"clip\"]"},
         {"schip-legacy", {}, "\"profile\":\"schip-legacy\",\"quirks\":[\"display-wait\",\"clip\",\"shift\",\"jump\"]"},
-        {"schip-modern", {{MachineQuirk::clip, false}, {MachineQuirk::memory, true}},
+        {"schip-modern",
+         {{MachineQuirk::clip, false}, {MachineQuirk::memory, true}},
          "\"profile\":\"schip-modern\",\"quirks\":[\"memory\",\"shift\",\"jump\"]"},
         {"vantrel", {{MachineQuirk::shift, false}}, "\"profile\":\"vantrel\",\"quirks\":[]"},
         {"chip48", {}, "\"profile\":\"chip48\",\"quirks\":[\"memory\",\"memory-by-x\",\"clip\",\"shift\",\"jump\"]"},
-        {"schip-1.0", {{MachineQuirk::memory_by_x, false}},
+        {"schip-1.0",
+         {{MachineQuirk::memory_by_x, false}},
          "\"profile\":\"schip-1.0\",\"quirks\":[\"memory\",\"display-wait\",\"clip\",\"shift\",\"jump\"]"},
     };
     for (const Case& c : cases) {
@@ -143,7 +146,8 @@ TEST(StateJson, UnderXoChipNamesThePlanesAndHoldsSixteenFlagsAndReturns)
         const std::string json =
             state_json(&m, {RunEnd::time, 0, 0, 0, 0}, platform_named("xo-chip", CliPlatformSource::command_line));
         EXPECT_NE(json.find("\"stack\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16],\"mode\":\"128x64\",\"planes\":" +
-                            std::string(c.text) + ",\"keys\":[4,15],"
+                            std::string(c.text) +
+                            ",\"keys\":[4,15],"
                             "\"user_flags\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16],\"profile\":\"xo-chip\","),
                   std::string::npos)
             << json;

@@ -28,8 +28,8 @@ SoundState numbered(uint32_t k)
 
 bool same(const SoundState& a, const SoundState& b)
 {
-    return a.sounding == b.sounding && a.has_pattern == b.has_pattern && a.pattern == b.pattern &&
-           a.pitch == b.pitch && a.volume == b.volume && a.stop_count == b.stop_count;
+    return a.sounding == b.sounding && a.has_pattern == b.has_pattern && a.pattern == b.pattern && a.pitch == b.pitch &&
+           a.volume == b.volume && a.stop_count == b.stop_count;
 }
 
 TEST(SoundExchange, ReadsTheDefaultStateBeforeAnyWrite)

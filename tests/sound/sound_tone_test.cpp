@@ -13,10 +13,13 @@
 namespace {
 
 constexpr uint32_t kRate = 44100;
-constexpr size_t kRamp = 88;  // 2 ms at 44 100 Hz
+constexpr size_t kRamp = 88;    // 2 ms at 44 100 Hz
 constexpr size_t kFrame = 735;  // 1/60 s at 44 100 Hz
 
-SoundState off() { return SoundState{}; }
+SoundState off()
+{
+    return SoundState{};
+}
 
 SoundState beep(uint8_t volume = 30)
 {
@@ -49,7 +52,10 @@ SoundState with_stops(SoundState s, uint32_t stops)
 }
 
 // Samples per pattern bit at pitch p, at kRate.
-double bit_samples(int pitch) { return kRate / (4000.0 * std::exp2((pitch - 64) / 48.0)); }
+double bit_samples(int pitch)
+{
+    return kRate / (4000.0 * std::exp2((pitch - 64) / 48.0));
+}
 
 struct SegmentCase {
     std::string name;
@@ -84,21 +90,23 @@ TEST_P(ToneSegments, AreOnExactlyWhileSoundingAndFadeWithinTheRamp)
 
 INSTANTIATE_TEST_SUITE_P(
     States, ToneSegments,
-    ::testing::Values(
-        SegmentCase{"silent", {{off(), 4410}}, {}},
-        SegmentCase{"volume_zero", {{beep(0), 4410}}, {}},
-        SegmentCase{"one_beep", {{off(), 1000}, {beep(), 2000}, {off(), 3000}}, {{1000, 3000}}},
-        SegmentCase{"sounding_from_the_start", {{beep(), 3000}}, {{0, 3000}}},
-        SegmentCase{"one_frame_beeps_frame_by_frame",
-                    {{off(), kFrame}, {beep(), kFrame}, {off(), 3 * kFrame}, {beep(), kFrame},
-                     {beep(), kFrame}, {off(), 2 * kFrame}},
-                    {{kFrame, 2 * kFrame}, {5 * kFrame, 7 * kFrame}}},
-        SegmentCase{"pattern_in_small_calls",
-                    {{off(), 500, 64}, {tune(filled(0x0F), 100), 3000, 64}, {off(), 2000, 64}},
-                    {{500, 3500}}},
-        SegmentCase{"a_stop_between_calls_is_a_dip_not_a_gap",
-                    {{beep(), 2000}, {with_stops(beep(), 1), 2000}},
-                    {{0, 4000}}}),
+    ::testing::Values(SegmentCase{"silent", {{off(), 4410}}, {}}, SegmentCase{"volume_zero", {{beep(0), 4410}}, {}},
+                      SegmentCase{"one_beep", {{off(), 1000}, {beep(), 2000}, {off(), 3000}}, {{1000, 3000}}},
+                      SegmentCase{"sounding_from_the_start", {{beep(), 3000}}, {{0, 3000}}},
+                      SegmentCase{"one_frame_beeps_frame_by_frame",
+                                  {{off(), kFrame},
+                                   {beep(), kFrame},
+                                   {off(), 3 * kFrame},
+                                   {beep(), kFrame},
+                                   {beep(), kFrame},
+                                   {off(), 2 * kFrame}},
+                                  {{kFrame, 2 * kFrame}, {5 * kFrame, 7 * kFrame}}},
+                      SegmentCase{"pattern_in_small_calls",
+                                  {{off(), 500, 64}, {tune(filled(0x0F), 100), 3000, 64}, {off(), 2000, 64}},
+                                  {{500, 3500}}},
+                      SegmentCase{"a_stop_between_calls_is_a_dip_not_a_gap",
+                                  {{beep(), 2000}, {with_stops(beep(), 1), 2000}},
+                                  {{0, 4000}}}),
     [](const auto& info) { return info.param.name; });
 
 struct FrequencyCase {
@@ -134,35 +142,45 @@ SoundPattern bytes_on_off()
 
 INSTANTIATE_TEST_SUITE_P(
     Tones, ToneFrequency,
-    ::testing::Combine(
-        ::testing::Values(
-            FrequencyCase{"beep", beep(), 500},
-            FrequencyCase{"beep_ignores_the_pitch", [] { SoundState s = beep(); s.pitch = 112; return s; }(),
-                          500},
-            FrequencyCase{"four_on_four_off_at_64", tune(filled(0xF0), 64), 500},
-            FrequencyCase{"alternate_bits_at_64", tune(filled(0xAA), 64), 2000},
-            FrequencyCase{"alternate_bits_an_octave_up", tune(filled(0xAA), 112), 4000},
-            FrequencyCase{"four_and_four_an_octave_down", tune(filled(0xF0), 16), 250},
-            FrequencyCase{"bytes_on_off_half_an_octave_up", tune(bytes_on_off(), 88),
-                          4000 * std::sqrt(2.0) / 16},
-            FrequencyCase{"pairs_at_the_lowest_pitch", tune(filled(0xCC), 0), 4000 * std::exp2(-64 / 48.0) / 4},
-            FrequencyCase{"bytes_on_off_at_the_highest_pitch", tune(bytes_on_off(), 255),
-                          4000 * std::exp2(191 / 48.0) / 16},
-            FrequencyCase{"the_whole_pattern_one_period", tune(halves(), 64), 4000.0 / 128}),
-        ::testing::Values(22050u, 44100u, 48000u)),
-    [](const auto& info) {
-        return std::get<0>(info.param).name + "_" + std::to_string(std::get<1>(info.param));
-    });
+    ::testing::Combine(::testing::Values(FrequencyCase{"beep", beep(), 500},
+                                         FrequencyCase{"beep_ignores_the_pitch",
+                                                       [] {
+                                                           SoundState s = beep();
+                                                           s.pitch = 112;
+                                                           return s;
+                                                       }(),
+                                                       500},
+                                         FrequencyCase{"four_on_four_off_at_64", tune(filled(0xF0), 64), 500},
+                                         FrequencyCase{"alternate_bits_at_64", tune(filled(0xAA), 64), 2000},
+                                         FrequencyCase{"alternate_bits_an_octave_up", tune(filled(0xAA), 112), 4000},
+                                         FrequencyCase{"four_and_four_an_octave_down", tune(filled(0xF0), 16), 250},
+                                         FrequencyCase{"bytes_on_off_half_an_octave_up", tune(bytes_on_off(), 88),
+                                                       4000 * std::sqrt(2.0) / 16},
+                                         FrequencyCase{"pairs_at_the_lowest_pitch", tune(filled(0xCC), 0),
+                                                       4000 * std::exp2(-64 / 48.0) / 4},
+                                         FrequencyCase{"bytes_on_off_at_the_highest_pitch", tune(bytes_on_off(), 255),
+                                                       4000 * std::exp2(191 / 48.0) / 16},
+                                         FrequencyCase{"the_whole_pattern_one_period", tune(halves(), 64),
+                                                       4000.0 / 128}),
+                       ::testing::Values(22050u, 44100u, 48000u)),
+    [](const auto& info) { return std::get<0>(info.param).name + "_" + std::to_string(std::get<1>(info.param)); });
 
 // The same states in calls of every size give the same samples as in one call.
 TEST(ToneChunks, AnyCallSizesGiveTheSameSamples)
 {
     SoundState pitched = tune(filled(0x96), 90);
     SoundState other = tune(filled(0x3C), 40);
-    const std::vector<ToneStep> whole = {
-        {off(), 300},          {beep(), 5000},  {pitched, 4000},       {other, 3000}, {off(), 50},
-        {other, 2000},         {off(), 1000},   {with_stops(beep(), 1), 20}, {with_stops(beep(), 2), 3000},
-        {beep(100), 1500},     {off(), 500}};
+    const std::vector<ToneStep> whole = {{off(), 300},
+                                         {beep(), 5000},
+                                         {pitched, 4000},
+                                         {other, 3000},
+                                         {off(), 50},
+                                         {other, 2000},
+                                         {off(), 1000},
+                                         {with_stops(beep(), 1), 20},
+                                         {with_stops(beep(), 2), 3000},
+                                         {beep(100), 1500},
+                                         {off(), 500}};
     const std::vector<int16_t> expected = tone_play_at(kRate, whole);
     for (size_t chunk : {1u, 2u, 3u, 7u, 64u, 511u, 512u, 735u, 1024u}) {
         std::vector<ToneStep> split = whole;
@@ -244,8 +262,8 @@ TEST(TonePattern, ANewPatternOrPitchStartsAtTheNextBit)
 {
     const double bit = bit_samples(64);
     const size_t change = 200;  // inside bit 18, samples 198.45 to 209.475
-    const std::vector<int16_t> w = tone_play_at(
-        kRate, {{tune(filled(0xFF), 64, 100), change}, {tune(filled(0x00), 64, 100), 1000}});
+    const std::vector<int16_t> w =
+        tone_play_at(kRate, {{tune(filled(0xFF), 64, 100), change}, {tune(filled(0x00), 64, 100), 1000}});
     std::vector<double> starts;
     std::vector<bool> on;
     for (int k = 0; k < 120; ++k) {
@@ -257,8 +275,8 @@ TEST(TonePattern, ANewPatternOrPitchStartsAtTheNextBit)
     EXPECT_EQ(tone_first_wrong(w, kRamp, w.size(), starts, on, 32767), w.size());
 
     // Alternate bits; the pitch goes up an octave inside bit 18.
-    const std::vector<int16_t> p = tone_play_at(
-        kRate, {{tune(filled(0xAA), 64, 100), change}, {tune(filled(0xAA), 112, 100), 1000}});
+    const std::vector<int16_t> p =
+        tone_play_at(kRate, {{tune(filled(0xAA), 64, 100), change}, {tune(filled(0xAA), 112, 100), 1000}});
     starts.clear();
     on.clear();
     double t = 0;
@@ -306,8 +324,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, ToneRamp,
 // The peak level follows the volume, linearly from 0 to full scale.
 TEST(ToneVolume, SetsThePeakLevel)
 {
-    const std::vector<std::pair<uint8_t, int>> cases = {{0, 0}, {1, 328}, {30, 9830}, {50, 16384},
-                                                        {100, 32767}, {200, 32767}};
+    const std::vector<std::pair<uint8_t, int>> cases = {{0, 0},      {1, 328},     {30, 9830},
+                                                        {50, 16384}, {100, 32767}, {200, 32767}};
     for (const auto& [volume, peak] : cases) {
         const std::vector<int16_t> w = tone_play_at(kRate, {{beep(volume), 4410}});
         int high = 0;

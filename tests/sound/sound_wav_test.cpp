@@ -12,9 +12,18 @@
 
 namespace {
 
-uint32_t u32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-std::string tag(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p), 4); }
+uint32_t u32(const uint8_t* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t u16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+std::string tag(const uint8_t* p)
+{
+    return std::string(reinterpret_cast<const char*>(p), 4);
+}
 
 struct Memory {
     std::vector<uint8_t> bytes;

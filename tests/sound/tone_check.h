@@ -104,9 +104,8 @@ inline double tone_frequency(std::span<const int16_t> s, uint32_t rate)
 // them. An edge within a millionth of a sample of a sample's boundary counts
 // as on it (the generator's times are finer than that, but rounded). Returns
 // the index of the first sample that is wrong, or `to` when all are right.
-inline size_t tone_first_wrong(std::span<const int16_t> s, size_t from, size_t to,
-                               const std::vector<double>& starts, const std::vector<bool>& on,
-                               int32_t peak)
+inline size_t tone_first_wrong(std::span<const int16_t> s, size_t from, size_t to, const std::vector<double>& starts,
+                               const std::vector<bool>& on, int32_t peak)
 {
     std::vector<double> at(starts);
     for (double& t : at)

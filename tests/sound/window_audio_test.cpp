@@ -16,14 +16,14 @@
 namespace {
 
 struct FakeDevice {
-    bool active = false;      // answer SDL_OpenAudio here instead of SDL
-    int refuse = 0;           // refuse this many opens
+    bool active = false;  // answer SDL_OpenAudio here instead of SDL
+    int refuse = 0;       // refuse this many opens
     const char* reason = "";
-    SDL_AudioSpec give{};     // what an open with `obtained` is told
+    SDL_AudioSpec give{};  // what an open with `obtained` is told
     int calls = 0;
     std::vector<SDL_AudioSpec> asked;
     std::vector<bool> with_obtained;
-    SDL_AudioSpec opened{};   // the last open that succeeded, as asked
+    SDL_AudioSpec opened{};  // the last open that succeeded, as asked
 };
 
 FakeDevice fake;
@@ -190,8 +190,8 @@ TEST_F(WindowAudioTest, LeavesOtherSampleFormatsToSdl)
 
 struct Refusal {
     const char* name;
-    bool at_init;           // the driver cannot start at all
-    const char* expected;   // the line on standard output
+    bool at_init;          // the driver cannot start at all
+    const char* expected;  // the line on standard output
 };
 
 class WindowAudioRefused : public WindowAudioTest, public ::testing::WithParamInterface<Refusal> {};
@@ -225,11 +225,11 @@ TEST_P(WindowAudioRefused, SaysWhyInOneLineAndRunsSilent)
         EXPECT_EQ(v, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sdl, WindowAudioRefused,
-    ::testing::Values(Refusal{"no_driver", true, "vantrel: no sound: Audio target 'no-such-driver' not available\n"},
-                      Refusal{"no_device", false, "vantrel: no sound: the device is busy\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sdl, WindowAudioRefused,
+                         ::testing::Values(Refusal{"no_driver", true,
+                                                   "vantrel: no sound: Audio target 'no-such-driver' not available\n"},
+                                           Refusal{"no_device", false, "vantrel: no sound: the device is busy\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The user's choice of driver is SDL's to read; vantrel sets none.
 TEST_F(WindowAudioTest, LeavesTheUsersDriverAsItIs)

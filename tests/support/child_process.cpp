@@ -13,8 +13,8 @@
 
 extern char** environ;
 
-pid_t child_spawn(const std::string& binary, const std::vector<std::string>& argv,
-                  const std::vector<std::string>& env, int out_fd, int err_fd)
+pid_t child_spawn(const std::string& binary, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  int out_fd, int err_fd)
 {
     // Everything the child needs is built before the fork.
     std::vector<char*> args;
@@ -77,9 +77,9 @@ std::string vantrel_binary()
 #endif
 }
 
-ChildResult run_child(const std::string& binary, const std::string& argv0,
-                      const std::vector<std::string>& args, double timeout_seconds,
-                      const std::string& video_driver, const std::vector<std::string>& environment)
+ChildResult run_child(const std::string& binary, const std::string& argv0, const std::vector<std::string>& args,
+                      double timeout_seconds, const std::string& video_driver,
+                      const std::vector<std::string>& environment)
 {
     ChildResult r;
     int out_pipe[2];
@@ -102,8 +102,8 @@ ChildResult run_child(const std::string& binary, const std::string& argv0,
         environment_with("SDL_VIDEODRIVER", video_driver.empty() ? nullptr : video_driver.c_str());
     for (const std::string& e : environment) {
         const size_t equals = e.find('=');
-        env = environment_with(e.substr(0, equals), equals == std::string::npos ? nullptr : e.c_str() + equals + 1,
-                               env);
+        env =
+            environment_with(e.substr(0, equals), equals == std::string::npos ? nullptr : e.c_str() + equals + 1, env);
     }
     const pid_t pid = child_spawn(path, argv, env, out_pipe[1], err_pipe[1]);
     close(out_pipe[1]);
@@ -119,8 +119,7 @@ ChildResult run_child(const std::string& binary, const std::string& argv0,
     std::string* sinks[2] = {&r.out, &r.err};
     int open_pipes = 2;
     while (open_pipes > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             r.timed_out = true;
             kill(pid, SIGKILL);

@@ -13,8 +13,8 @@
 // and err_fd. Every other descriptor that is not close-on-exec is inherited.
 // The child is killed if the test process dies first. Returns its pid, or -1
 // when no child could be made.
-pid_t child_spawn(const std::string& binary, const std::vector<std::string>& argv,
-                  const std::vector<std::string>& env, int out_fd, int err_fd);
+pid_t child_spawn(const std::string& binary, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  int out_fd, int err_fd);
 
 // This process's environment, with `name` set to `value` (or removed when
 // value is null).
@@ -24,12 +24,12 @@ std::vector<std::string> environment_with(const std::string& name, const char* v
                                           const std::vector<std::string>& base);
 
 struct ChildResult {
-    std::string out;       // everything written to standard output
-    std::string err;       // everything written to standard error
-    int status = -1;       // exit status, or -1 when it did not exit normally
-    int signal = 0;        // the signal that ended it, 0 if none
+    std::string out;  // everything written to standard output
+    std::string err;  // everything written to standard error
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    int signal = 0;   // the signal that ended it, 0 if none
     bool timed_out = false;
-    double seconds = 0;    // wall-clock time until it ended
+    double seconds = 0;  // wall-clock time until it ended
 };
 
 // Path of the binary under test: VANTREL_BINARY, else the path built into the test.
@@ -40,7 +40,6 @@ std::string vantrel_binary();
 // unless said otherwise; "" leaves SDL_VIDEODRIVER unset), and waits at most
 // timeout_seconds; a child still running then is killed and reported as timed
 // out. Each entry of `environment` is "NAME=value" to set or "NAME" to remove.
-ChildResult run_child(const std::string& binary, const std::string& argv0,
-                      const std::vector<std::string>& args, double timeout_seconds = 10.0,
-                      const std::string& video_driver = "dummy",
+ChildResult run_child(const std::string& binary, const std::string& argv0, const std::vector<std::string>& args,
+                      double timeout_seconds = 10.0, const std::string& video_driver = "dummy",
                       const std::vector<std::string>& environment = {});

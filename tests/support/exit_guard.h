@@ -28,4 +28,7 @@ inline void exit_guard_arm()
     exit_guard_armed = true;
 }
 
-inline void exit_guard_disarm() { exit_guard_armed = false; }
+inline void exit_guard_disarm()
+{
+    exit_guard_armed = false;
+}

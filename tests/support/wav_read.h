@@ -9,9 +9,9 @@
 #include <vector>
 
 struct WavRead {
-    bool ok = false;            // a whole RIFF/WAVE file of one fmt and one data chunk
-    std::string problem;        // why not, when not ok
-    uint16_t format = 0;        // 1: PCM
+    bool ok = false;      // a whole RIFF/WAVE file of one fmt and one data chunk
+    std::string problem;  // why not, when not ok
+    uint16_t format = 0;  // 1: PCM
     uint16_t channels = 0;
     uint32_t rate = 0;
     uint16_t bits = 0;

@@ -74,8 +74,8 @@ TEST_P(FrameTable, LocksAndUnlocksBeforeThePush)
         }
         ASSERT_EQ(seam::updates.size(), 1u);
         if (op.pushes == Pushes::whole)
-            EXPECT_EQ(seam::updates[0], (seam::Update{t.surface, 0, 0, static_cast<Uint32>(t.w()),
-                                                      static_cast<Uint32>(t.h())}));
+            EXPECT_EQ(seam::updates[0],
+                      (seam::Update{t.surface, 0, 0, static_cast<Uint32>(t.w()), static_cast<Uint32>(t.h())}));
         else
             EXPECT_LT(seam::updates[0].w, static_cast<Uint32>(t.w()));
     }

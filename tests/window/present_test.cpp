@@ -92,8 +92,8 @@ TEST_P(PresentTable, SurfaceIsTheGridAndThePushIsTheChange)
     EXPECT_TRUE(surface_shows_grid(t));
     std::vector<seam::Update> want;
     for (const Rect& r : c.pushed)
-        want.push_back({t.surface, r.x * scale, r.y * scale, static_cast<Uint32>(r.w * scale),
-                        static_cast<Uint32>(r.h * scale)});
+        want.push_back(
+            {t.surface, r.x * scale, r.y * scale, static_cast<Uint32>(r.w * scale), static_cast<Uint32>(r.h * scale)});
     EXPECT_EQ(seam::updates, want);
     EXPECT_EQ(seam::calls, "P") << "one push an operation; a software surface needs no lock";
     EXPECT_EQ(t.d.change.count, 0);

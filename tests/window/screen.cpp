@@ -72,8 +72,8 @@ TestScreen::TestScreen(int scale, uint8_t hires, int pad_words)
     const int h = 64 * scale;
     buffer.assign(static_cast<std::size_t>(w + pad_words) * h, kPadding);
     // The layout of the window's 32-bit surface.
-    surface = SDL_CreateRGBSurfaceFrom(buffer.data(), w, h, 32, 4 * (w + pad_words), 0x00FF0000, 0x0000FF00,
-                                       0x000000FF, 0);
+    surface =
+        SDL_CreateRGBSurfaceFrom(buffer.data(), w, h, 32, 4 * (w + pad_words), 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
     if (surface == nullptr)
         throw std::runtime_error(SDL_GetError());
     window_present_attach(&p, surface, scale, palette);

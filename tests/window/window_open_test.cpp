@@ -105,8 +105,8 @@ TEST_P(InitTable, OpensTheWindowInTheBackgroundColour)
     EXPECT_EQ(rgb_of(p, p.colours[1]), c.fg);
     EXPECT_EQ(words_equal_to(p.surface, p.colours[0]), p.surface->h * (p.surface->pitch / 4))
         << "every word of every row is background";
-    EXPECT_EQ(seam::updates, (std::vector<seam::Update>{
-                                 {p.surface, 0, 0, static_cast<Uint32>(128 * c.scale), static_cast<Uint32>(64 * c.scale)}}));
+    EXPECT_EQ(seam::updates, (std::vector<seam::Update>{{p.surface, 0, 0, static_cast<Uint32>(128 * c.scale),
+                                                         static_cast<Uint32>(64 * c.scale)}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, InitTable, ::testing::ValuesIn(kInitCases),
@@ -155,8 +155,8 @@ TEST(WindowAttach, FillsEveryWordPaddingIncluded)
         WindowPresenter p{};
         EXPECT_EQ(window_present_attach(&p, s, scale, display_palette(0x123456, 0xABCDEF)), 0);
         EXPECT_EQ(words_equal_to(s, p.colours[0]), static_cast<int>(words.size()));
-        EXPECT_EQ(seam::updates, (std::vector<seam::Update>{{s, 0, 0, static_cast<Uint32>(128 * scale),
-                                                              static_cast<Uint32>(64 * scale)}}));
+        EXPECT_EQ(seam::updates, (std::vector<seam::Update>{
+                                     {s, 0, 0, static_cast<Uint32>(128 * scale), static_cast<Uint32>(64 * scale)}}));
         SDL_FreeSurface(s);
     }
 }

@@ -77,7 +77,7 @@ TEST_F(WindowRun, DrawsOnTheWindowAsTheProgramRuns)
     EXPECT_EQ(m.display.change.count, 0) << "the change was presented";
     const auto* pixels = static_cast<const uint32_t*>(picture.surface->pixels);
     const size_t stride = picture.surface->pitch / 4u;
-    EXPECT_EQ(pixels[0], picture.colours[1]);           // (0, 0) of digit 0's top row
+    EXPECT_EQ(pixels[0], picture.colours[1]);               // (0, 0) of digit 0's top row
     EXPECT_EQ(pixels[2 * stride + 2], picture.colours[0]);  // its hollow middle
 }
 

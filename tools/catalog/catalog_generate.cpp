@@ -106,8 +106,9 @@ uint32_t tickrate_of(const Json& value, const std::string& where)
 uint32_t colour_of(const Json& value, const std::string& where)
 {
     const std::string text = string_of(value, where);
-    const bool hex = text.size() == 7 && text[0] == '#' &&
-                     std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    const bool hex = text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c));
+                     });
     if (!hex)
         fail(where, "\"" + text + "\" is not a colour #rrggbb");
     return static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16));
@@ -269,8 +270,8 @@ std::vector<Entry> read_entries(const Json& programs, const Json& hashes)
     for (const Json& program : programs)
         roms += member(program, "roms", "programs.json").size();
     if (roms != entries.size())
-        fail("sha1-hashes.json", "lists " + std::to_string(entries.size()) + " files, programs.json " +
-                                     std::to_string(roms));
+        fail("sha1-hashes.json",
+             "lists " + std::to_string(entries.size()) + " files, programs.json " + std::to_string(roms));
     return entries;
 }
 
@@ -341,8 +342,8 @@ std::string table_source(const std::array<Platform, catalog_platform_count>& pla
         rows << "},\n     " << literal(e.title) << ", " << literal(e.year) << ",\n"
              << "     {platform_lists.data() + " << list_size << ", " << e.platforms.size() << "}, "
              << "{quirky_lists.data() + " << quirky_size << ", " << e.quirky.size() << "},\n"
-             << "     " << e.tickrate << ", " << (e.has_colours ? "true" : "false") << ", "
-             << hex_colour(e.background) << ", " << hex_colour(e.foreground) << "},\n";
+             << "     " << e.tickrate << ", " << (e.has_colours ? "true" : "false") << ", " << hex_colour(e.background)
+             << ", " << hex_colour(e.foreground) << "},\n";
         list_size += e.platforms.size();
         quirky_size += e.quirky.size();
     }
@@ -352,14 +353,13 @@ std::string table_source(const std::array<Platform, catalog_platform_count>& pla
         << "#include \"catalog/catalog_table.h\"\n\n"
         << "#include <array>\n\n"
         << "namespace {\n\n"
-        << "constexpr std::array<CatalogPlatform, " << list_size << "> platform_lists = {{\n" << lists.str()
-        << "}};\n\n"
+        << "constexpr std::array<CatalogPlatform, " << list_size << "> platform_lists = {{\n"
+        << lists.str() << "}};\n\n"
         << "constexpr std::array<CatalogQuirkyPlatform, " << quirky_size << "> quirky_lists = {{\n"
         << quirky.str() << "}};\n\n"
-        << "constexpr std::array<CatalogEntry, " << entries.size() << "> entries = {{\n" << rows.str()
-        << "}};\n\n"
-        << "constexpr std::array<CatalogPlatformDefaults, " << catalog_platform_count
-        << "> platform_defaults = {{\n";
+        << "constexpr std::array<CatalogEntry, " << entries.size() << "> entries = {{\n"
+        << rows.str() << "}};\n\n"
+        << "constexpr std::array<CatalogPlatformDefaults, " << catalog_platform_count << "> platform_defaults = {{\n";
     for (const Platform& p : platforms)
         out << "    {" << p.tickrate << ", " << hex_byte(p.quirks) << "},\n";
     out << "}};\n\n"
